@@ -1,0 +1,78 @@
+// The parameter set of every visible object system: the rectangle of the picture in which the
+// system lives, kept both in picture pixels (what the authoring side edits) and as fractions of
+// the picture size (what the system uses, so that it scales with the picture), a speed, and the
+// per-frame time step derived from it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/data/abobj_constructor.h"
+#include "core/data/change_listeners.h"
+#include "core/data/media_kinds.h"
+#include "core/layer/view_fractions.h"
+
+struct DS_ScreenQuad;
+
+class DS_ViewObjCtrl : public DS_ABObj_Constructor {
+ public:
+  static constexpr uint32_t kVersion = 2;
+  static constexpr uint32_t kDefaultSpeed = 50;
+
+  DS_ViewObjCtrl();
+  // The fractions, flag and speed are copied; the pixel rectangle is made again from the
+  // fractions with the picture size current now, and the step starts from 0.
+  DS_ViewObjCtrl(const DS_ViewObjCtrl& source);
+  DS_ViewObjCtrl& operator=(const DS_ViewObjCtrl&) = delete;
+  ~DS_ViewObjCtrl() override;
+
+  // The view rectangle in picture pixels: corners (L W, B H), (L W, T H), (R W, B H), (R W, T H),
+  // z 1, unit texture coordinates.
+  virtual void PixelQuad(DS_ScreenQuad& result) const;
+  virtual bool HitTest(float x, float y) {
+    (void)x;
+    (void)y;
+    return false;
+  }
+
+  float PixelLeft() const;
+  float PixelRight() const;
+  float PixelTop() const;
+  float PixelBottom() const;
+
+  // Each edge := trunc(fraction x picture size), telling the edge's observers when it changes.
+  void PushRectToParams();
+  void AttachRectListeners();
+  void OnLeftChanged(int32_t pixel);
+  void OnRightChanged(int32_t pixel);
+  void OnTopChanged(int32_t pixel);
+  void OnBottomChanged(int32_t pixel);
+
+  // Once per frame with the application time.
+  void Step(float time) { timeStep.Step(time, speed.Get()); }
+  float StepValue() const { return timeStep.step; }
+  float Phase() const { return timeStep.phase; }
+  float FrameTime() const { return timeStep.frameTime; }
+
+  // A random point of the view rectangle in picture pixels (x drawn first), z 0; the inset form
+  // keeps a particle of the given half size inside.
+  DS_Point3 RandomPoint() const;
+  DS_Point3 RandomPointInset(float halfWidth, float halfHeight) const;
+
+  // Record "DS_ViewObjCtrl" version 2: rectangle, four fractions, flag, speed (from version 2),
+  // then the nested base part.
+  void WriteObject(DS_IOF_Virtual& out) const;
+  void WriteFields(DS_IOF_Virtual& out) const;
+  // The nested part: its header (the name is not compared), then the fields of its version.
+  void ReadObject(DS_IOF_Virtual& in);
+  void ReadFields(DS_IOF_Virtual& in, uint32_t version);
+
+  MediaRectangle rectangle;
+  MediaParamT<uint32_t> speed{kDefaultSpeed};
+  bool flag = false;  // carried in the record; nothing reads it
+  DS_ViewFractions view;
+  DS_ViewTimeStep timeStep;
+  DS_RandomSource random;  // rand unless a test supplies a sequence
+
+ private:
+  DS_ListenerSet m_Listeners;
+};
