@@ -1,0 +1,80 @@
+// One output's scene record: the loading picture on the output's first frame, the output's own
+// copy of the scene loaded on its second, the slide show played from its third on, and the order
+// in which the scene's music files play.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/render/quads.h"
+#include "sound/music_playlist.h"
+
+class DS_DocResManager;
+
+// A loaded scene as its record plays it, on the device of its output.
+class DS_ScenePlayback {
+ public:
+  virtual ~DS_ScenePlayback() = default;
+  virtual void Update(float seconds) = 0;
+  // Called between BeginScene and EndScene.
+  virtual void Render() = 0;
+  virtual void OnDeviceLost() = 0;
+  virtual void OnDeviceReset() = 0;
+};
+
+// What loading hands the record: the scene, its resource manager (owned by the scene) and the
+// paths of its music files in play order, already written out.
+struct DS_LoadedScene {
+  std::unique_ptr<DS_ScenePlayback> playback;
+  DS_DocResManager* manager = nullptr;
+  std::vector<std::wstring> musicPaths;
+};
+
+// Loads the program's own scene document for the current device, creates the live objects of
+// every slide, writes the music files out and applies the picture-position setting. Throws when
+// the scene cannot be played (monitor_scene_loader.cpp).
+DS_LoadedScene LoadEmbeddedScene();
+
+// The program's own "DDS" picture shown while a scene loads.
+constexpr int kLoadingPictureId = 5;
+
+class DS_MonitorScene {
+ public:
+  DS_MonitorScene();
+  // The scene stays until the process ends: its device objects and sounds may outlive the
+  // devices and the sound device they were made on.
+  ~DS_MonitorScene();
+  DS_MonitorScene(const DS_MonitorScene&) = delete;
+  DS_MonitorScene& operator=(const DS_MonitorScene&) = delete;
+
+  // One frame of this record's output: the loading picture, then the load, then the scene.
+  void DrawFrame(float appTime);
+
+  void ShowLoadingScreen();
+  // Loads the scene, starts its music and sets the sound volume. Throws when the scene cannot be
+  // loaded; the record then stays where it was.
+  void Start();
+  void Update(float appTime);
+  void Render();
+  // The music graph's event; ignored until the scene plays, since no list is bound before.
+  void OnMusicEvent(long code);
+
+  void OnDeviceLost();
+  void OnDeviceReset();
+
+  bool Running() const { return m_Running; }
+  bool LoadingScreenShown() const { return m_LoadingScreenShown; }
+  DS_DocResManager* Manager() const { return m_Manager; }
+  DS_ScenePlayback* Playback() const { return m_Playback.get(); }
+
+ private:
+  DS_TexturedQuad m_LoadingQuad;
+  std::unique_ptr<DS_ScenePlayback> m_Playback;
+  DS_DocResManager* m_Manager = nullptr;  // owned by the scene
+  DS_MusicPlaylist m_Playlist;
+  bool m_Running = false;
+  bool m_LoadingScreenShown = false;
+};
