@@ -14,8 +14,21 @@ class DS_WavesFX final : public DS_FX_Constructor {
   DS_WavesFX(const DS_WavesFX& source);
   DS_WavesFX& operator=(const DS_WavesFX&) = delete;
 
-  void Write(DS_IOF_Virtual& out) const override;
-  void ReadFields(DS_IOF_Virtual& in, uint32_t version);
+  template <class R>
+  void Record(R& r) {
+    r.About("Straight waves that push the picture inside the mask: amplitude (x 0.00025 of the picture), "
+            "wavelength (0.001 + x 0.0005), the angle in degrees along which they run, and which second direction "
+            "they push along (0: turned by a right angle, else the opposite). The kind starts at speed 25 with "
+            "effect 77.");
+    r.Field("amplitude", amplitude);
+    r.Field("wavelength", wavelength);
+    r.Field("angle", angle);
+    r.Field("second_direction", secondDirection);
+    r.Base("DS_FX_Constructor", static_cast<DS_FX_Constructor&>(*this));
+  }
+
+  void Write(DS_IOF_Virtual& out) const override { DS_WriteRecord(out, *this, "DS_WavesFX"); }
+  void ReadFields(DS_IOF_Virtual& in, uint32_t version) { DS_ReadRecordFields(in, *this, version); }
   std::unique_ptr<DS_FX_Constructor> Clone() const override { return std::make_unique<DS_WavesFX>(*this); }
 
   // `direction` and `directionN` from `angle` and `secondDirection` (listener callback).
