@@ -1,5 +1,6 @@
 // The end-to-end test driver: starts programs with exact command lines, lists and pokes windows,
-// hosts a preview parent and reads or writes the registry. Results go to stdout, one line each.
+// hosts a preview parent, reads or writes the registry and makes copies of the saver with a
+// document of a test's own. Results go to stdout, one line each.
 #include <windows.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,6 +257,52 @@ int RegSet(const wchar_t* root, const wchar_t* path, const wchar_t* name, const 
   return written == ERROR_SUCCESS ? 0 : 1;
 }
 
+BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR list) {
+  reinterpret_cast<std::vector<WORD>*>(list)->push_back(language);
+  return TRUE;
+}
+
+// embed <program> <document> <copy>: copies the program and puts the document in place of its
+// scene document ("DDS" 107), under each language the program has it in. Prints "embedded <bytes>".
+int Embed(const wchar_t* program, const wchar_t* document, const wchar_t* copy) {
+  std::vector<WORD> languages;
+  if (HMODULE source = LoadLibraryExW(program, nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+    EnumResourceLanguagesW(source, L"DDS", MAKEINTRESOURCEW(107), CollectLanguage,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    FreeLibrary(source);
+  }
+  if (languages.empty()) languages.push_back(MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL));
+  HANDLE file = CreateFileW(document, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::printf("cannot-read %lu\n", static_cast<unsigned long>(GetLastError()));
+    return 1;
+  }
+  LARGE_INTEGER length{};
+  std::vector<char> bytes;
+  DWORD read = 0;
+  const bool ok = GetFileSizeEx(file, &length) && length.QuadPart > 0 && length.QuadPart < (1LL << 31) &&
+                  (bytes.resize(static_cast<size_t>(length.QuadPart)), true) &&
+                  ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                  read == bytes.size();
+  CloseHandle(file);
+  if (!ok) {
+    std::printf("cannot-read %lu\n", static_cast<unsigned long>(GetLastError()));
+    return 1;
+  }
+  HANDLE update = nullptr;
+  bool written = CopyFileW(program, copy, FALSE) && (update = BeginUpdateResourceW(copy, FALSE)) != nullptr;
+  for (WORD language : languages)
+    written = written && UpdateResourceW(update, L"DDS", MAKEINTRESOURCEW(107), language, bytes.data(),
+                                         static_cast<DWORD>(bytes.size()));
+  if (update) written = EndUpdateResourceW(update, !written) && written;
+  if (!written) {
+    std::printf("cannot-embed %lu\n", static_cast<unsigned long>(GetLastError()));
+    return 1;
+  }
+  std::printf("embedded %lu\n", static_cast<unsigned long>(bytes.size()));
+  return 0;
+}
+
 int Usage() {
   std::printf(
       "usage: saverctl run <ms> <command line>\n"
@@ -264,7 +312,8 @@ int Usage() {
       "       saverctl host-run <ms> <command line with %%HWND%%>\n"
       "       saverctl preview-host <width> <height> <ms> <watch ms> <command line with %%HWND%%>\n"
       "       saverctl reg-get <HKCU|HKCR|HKLM> <key> <value>\n"
-      "       saverctl reg-set <HKCU|HKCR|HKLM> <key> <value> <dword|sz> <data>\n");
+      "       saverctl reg-set <HKCU|HKCR|HKLM> <key> <value> <dword|sz> <data>\n"
+      "       saverctl embed <program> <document> <copy>\n");
   return 2;
 }
 
@@ -296,5 +345,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (command == L"reg-get" && argc == 5) return RegGet(argv[2], argv[3], argv[4]);
   if (command == L"reg-set" && argc == 7) return RegSet(argv[2], argv[3], argv[4], argv[5], argv[6]);
+  if (command == L"embed" && argc == 5) return Embed(argv[2], argv[3], argv[4]);
   return Usage();
 }
