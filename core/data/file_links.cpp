@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/data/document_paths.h"
+
 namespace {
 
 DS_FileLinkWriteHook& WriteHook() {
@@ -28,6 +30,7 @@ int64_t NextEmbeddedStamp() {
 }
 
 int64_t FileModificationTime(const ds_string& path) {
+  if (!MayOpenDocumentPath(path)) return 0;  // a device has no time to ask for
 #ifdef _WIN32
   struct _stat64 status;
   const std::wstring widePath(path.begin(), path.end());

@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/data/document_paths.h"
 #include "core/data/ds_stream.h"
 #include "core/data/file_links.h"
 #include "core/resources/resource_record.h"
@@ -413,8 +414,11 @@ class DocumentBuilder {
     OnlyKeys(music, {"name", "file", "path"}, where);
     const std::string file = Text(music, "file", where, nullptr);
     DS_NamedBlob blob;
-    const auto bytes = ReadFile(file, where + ".file");
     blob.name = DsFromUtf8(Text(music, "path", where, fs::path(file).filename().string().c_str()));
+    // The saver never opens such a path, so the music would never play.
+    if (!MayOpenDocumentPath(blob.name))
+      throw EntryError(where + ".path", "\"" + DsToUtf8(blob.name) + "\" names a device, which the saver never opens");
+    const auto bytes = ReadFile(file, where + ".file");
     blob.SetData(static_cast<uint32_t>(bytes.size()), bytes.data());
     DS_WriteHeader(m_Out, u"DS_AudioFile", 1);
     m_Out.WriteString(DsFromUtf8(Text(music, "name", where, "")));

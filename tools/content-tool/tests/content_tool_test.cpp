@@ -145,6 +145,10 @@ TEST_F(ContentTool, MistakesInADescriptionNameTheEntry) {
        R"(slides[0].layer.picture: unknown key "widht")"},
       {R"({ "slides": [ { } ], "masks": [ { "guid": "{00000001-0000-0000-0000-000000000000}", "flag": 1 } ] })",
        "masks[0].flag: must be true or false"},
+      {R"({ "slides": [ { } ], "music": [ { "file": "a.wav", "path": "D:\\Music\\COM1.mp3" } ] })",
+       R"(music[0].path: "D:\Music\COM1.mp3" names a device, which the saver never opens)"},
+      {R"({ "slides": [ { } ], "music": [ { "file": "nul.wav" } ] })",
+       R"(music[0].path: "nul.wav" names a device, which the saver never opens)"},
   };
   for (const Case& c : scenes) {
     SCOPED_TRACE(c.object);

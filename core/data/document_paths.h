@@ -1,0 +1,34 @@
+// The one rule for the paths a document names (a picture, mesh or library file, a music file's
+// stored path): whether the saver may hand such a path to the file system at all. A document is
+// input like any other; Windows reads some names as devices (a console, a serial or printer
+// port), and a port opened by a decoder can block the saver's only thread.
+#pragma once
+
+#include <string_view>
+
+// False for a path Windows would take for a device rather than a file:
+//  - its file-name part (the text after its last '\' or '/', the whole text without one) is a
+//    device name: CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$, or COM or LPT with
+//    a superscript one, two or three; in any case, alone or before an extension, with blanks
+//    before the dot, and on either side of a ':' ("C:CON", "COM1:", "NUL:.txt");
+//  - it is in the device namespace: "\\.\" anything; "\\?\" or "\??\" not followed by a drive
+//    and its root ("C:\") or by "UNC\" (the volume "\\?\C:" and "\\?\GLOBALROOT\..." are
+//    devices); '/' counts as '\' in these prefixes;
+//  - it names a share's named pipe or mail slot ("\\server\pipe\...", "\\?\UNC\host\mailslot\..."),
+//    or a share without a server ("\\\share\a.jpg").
+// False too for an empty path and for one that holds a NUL (Windows would read only the part before
+// it). Full paths and shares ("C:\Pictures\a.jpg", "\\server\share\a.jpg", "\\?\C:\a.jpg",
+// "\\?\UNC\server\share\a.jpg") and relative names are allowed, and so are names that only look
+// like a device ("CONSOLE.jpg", "COM10", "COM0", "nul_ish.png", "LPT").
+bool MayOpenDocumentPath(std::u16string_view path);
+
+#ifdef _WIN32
+// Windows' wide strings are UTF-16 too.
+inline bool MayOpenDocumentPath(std::wstring_view path) {
+  static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows wide strings are UTF-16");
+  return MayOpenDocumentPath(std::u16string_view(reinterpret_cast<const char16_t*>(path.data()), path.size()));
+}
+inline bool MayOpenDocumentPath(const wchar_t* path) {
+  return path && MayOpenDocumentPath(std::wstring_view(path));
+}
+#endif
