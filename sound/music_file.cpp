@@ -6,27 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/data/document_paths.h"
+
 namespace {
-
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
-
-// Whether Windows takes the name for a device whatever folder it stands in: "CON", "PRN", "AUX",
-// "NUL", "COM1" to "COM9" or "LPT1" to "LPT9" in any case, alone or before a '.' (an extension),
-// with any blanks before that '.'.
-bool IsDeviceName(const std::wstring& name) {
-  std::wstring stem = name.substr(0, name.find(L'.'));
-  stem.erase(stem.find_last_not_of(L' ') + 1);
-  for (wchar_t& c : stem) c = Upper(c);
-  if (stem == L"CON" || stem == L"PRN" || stem == L"AUX" || stem == L"NUL") return true;
-  return stem.size() == 4 && (stem.compare(0, 3, L"COM") == 0 || stem.compare(0, 3, L"LPT") == 0) &&
-         stem[3] >= L'1' && stem[3] <= L'9';
-}
 
 // A file-name part that cannot leave the temporary directory or name a stream or device.
 bool IsSafeFileName(const std::wstring& name) {
-  if (name.empty() || name == L"." || name == L"..") return false;
-  if (name.find(L':') != std::wstring::npos || name.find(L'\0') != std::wstring::npos) return false;
-  return !IsDeviceName(name);
+  if (name == L"." || name == L"..") return false;
+  if (name.find(L':') != std::wstring::npos) return false;
+  return MayOpenDocumentPath(name);
 }
 
 std::wstring TempDirectory() {
@@ -52,10 +40,13 @@ std::wstring MusicFileNamePart(const std::wstring& storedPath) {
 DS_MusicExtraction ExtractMusicBytes(const std::wstring& storedPath, const unsigned char* bytes, size_t size,
                                      std::wstring* target) {
   if (size == 0 || !bytes) return DS_MusicExtraction::Nothing;
-  if (PathFileExistsW(storedPath.c_str())) return DS_MusicExtraction::PlayInPlace;
+  // A stored path that names a device is never looked at, played or written: the file system
+  // would open the device (a console, a port) for any call on it.
+  const bool usable = MayOpenDocumentPath(storedPath);
+  if (usable && PathFileExistsW(storedPath.c_str())) return DS_MusicExtraction::PlayInPlace;
   const std::wstring name = MusicFileNamePart(storedPath);
   *target = TempDirectory();
-  if (IsSafeFileName(name)) {
+  if (usable && IsSafeFileName(name)) {
     *target += name;
     WriteWholeFile(*target, bytes, size);
   }

@@ -17,10 +17,11 @@ enum class DS_MusicExtraction {
 std::wstring MusicFileNamePart(const std::wstring& storedPath);
 
 // Decides where the music file of `storedPath` plays from and writes its bytes when needed. On
-// Renamed, `*target` is the temporary directory followed by the file-name part. A name that is
-// empty, "." or "..", holds ':' or a NUL, or is a device name ("CON", "NUL", "COM1", "lpt3.mp3"
-// and the like) is not written: the target is the directory itself, which does not play. Write
-// failures are not reported.
+// Renamed, `*target` is the temporary directory followed by the file-name part. A stored path
+// that the saver may not open (MayOpenDocumentPath: a device name such as "CON", "nul.wav" or
+// "C:\Music\COM1.mp3", or the device namespace) is neither played in place nor written, and is
+// decided before any file-system call; nor is a file-name part that is empty, "." or "..", or
+// holds ':'. Neither plays: the target is the directory itself. Write failures are not reported.
 DS_MusicExtraction ExtractMusicBytes(const std::wstring& storedPath, const unsigned char* bytes, size_t size,
                                      std::wstring* target);
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/data/document_paths.h"
 #include "core/render/device_globals.h"
 #include "core/resources/picture_decoders.h"
 #include "core/resources/wide_path.h"
@@ -107,7 +108,7 @@ bool CreateMeshFromMemory(const void* bytes, uint32_t size, unsigned vertexSize,
 bool LoadMeshFromFile(const ds_string& path, unsigned vertexSize, DS_MeshBuffers& record) {
   LoadedMesh loaded;
   HRESULT hr = E_FAIL;
-  if (g_Device && !path.empty())
+  if (g_Device && MayOpenDocumentPath(path))
     hr = D3DXLoadMeshFromXW(WidePath(path), D3DXMESH_SYSTEMMEM, g_Device, loaded.adjacency.Receive(),
                             loaded.materials.Receive(), loaded.effects.Receive(), &loaded.materialCount,
                             loaded.mesh.Receive());

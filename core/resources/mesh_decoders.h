@@ -11,6 +11,7 @@
 #include "core/resources/mesh_buffers.h"
 
 bool CreateMeshFromMemory(const void* bytes, uint32_t size, unsigned vertexSize, DS_MeshBuffers& record);
+// A path that may not be opened (MayOpenDocumentPath) is a missing file.
 bool LoadMeshFromFile(const ds_string& path, unsigned vertexSize, DS_MeshBuffers& record);
 // "DDS" resource `id` (low 16 bits) of `module` (null: the program).
 bool LoadMeshResource(HMODULE module, int id, unsigned vertexSize, DS_MeshBuffers& record);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/document_paths.h"
 #include "core/render/device_globals.h"
 #include "core/resources/dds_layout.h"
 
@@ -70,6 +71,7 @@ HRESULT CreateTextureFromBumpDds(const void* bytes, size_t size, bool fullChain,
 
 HRESULT CreateTextureFromBumpDdsFile(const wchar_t* path, D3DXIMAGE_INFO* info, DS_Texture& texture) {
   texture.Reset();
+  if (!MayOpenDocumentPath(path)) return E_FAIL;
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return E_FAIL;
   std::vector<std::uint8_t> bytes;

@@ -35,7 +35,8 @@ HRESULT LoadResourceTexture(DS_Texture& texture, int id, bool fullChain);
 // ones included); the device's code when it cannot make or lock the texture.
 HRESULT CreateTextureFromBumpDds(const void* bytes, size_t size, bool fullChain, D3DXIMAGE_INFO* info,
                                  DS_Texture& texture);
-// The same over a file's bytes (at most 64 MiB), level 0 only.
+// The same over a file's bytes (at most 64 MiB), level 0 only. A path that may not be opened
+// (MayOpenDocumentPath) fails before any file-system call.
 HRESULT CreateTextureFromBumpDdsFile(const wchar_t* path, D3DXIMAGE_INFO* info, DS_Texture& texture);
 // The part of the picture where a decoded mask's alpha is above 0 (its first level read back as
 // A8R8G8B8, so that formats without alpha count as opaque). The whole picture for a mask of

@@ -2,6 +2,7 @@
 
 #include <d3dx9.h>
 
+#include "core/data/document_paths.h"
 #include "core/render/device_globals.h"
 #include "core/resources/mesh_decoders.h"
 #include "core/resources/picture_decoders.h"
@@ -29,6 +30,8 @@ DS_ResourceCache::Texture DS_ResourceCache::GetResourceTexture(int id) {
 }
 
 DS_TextureInfo DS_ResourceCache::LoadTextureFile(const DS_ResourceEntry& entry) {
+  // A path that names a device is a missing file: not even looked up.
+  if (!MayOpenDocumentPath(entry.name)) return DS_TextureInfo();
   auto decode = [&entry](DS_TextureInfo& info) {
     info = DS_TextureInfo();
     if (!g_Device || entry.name.empty()) return;

@@ -26,7 +26,8 @@ class DS_ResourceCache {
   // The program's own "DDS" picture `id` with a full mip chain; none when it does not exist
   // (tried again at the next call). The caller's holder carries its own reference.
   Texture GetResourceTexture(int id);
-  // The picture file named by the entry.
+  // The picture file named by the entry; none for a path that may not be opened
+  // (MayOpenDocumentPath), which is neither opened nor cached.
   DS_TextureInfo LoadTextureFile(const DS_ResourceEntry& entry);
   // The module of a resource library, mapped as data (LoadResourceLibrary; null for an empty
   // path: the program). A library that cannot be read is not remembered: false, and the next

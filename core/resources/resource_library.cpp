@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "core/data/document_paths.h"
 #include "core/resources/picture_decoders.h"
 #include "core/resources/resource_entry.h"
 #include "core/resources/wide_path.h"
@@ -39,7 +40,8 @@ std::wstring ProgramFolder() {
 }  // namespace
 
 HMODULE LoadResourceLibrary(const ds_string& name) {
-  if (name.empty()) return nullptr;
+  // A name that Windows would read as a device is a library that cannot be read.
+  if (name.empty() || !MayOpenDocumentPath(name)) return nullptr;
   // Mapped once: every mapping of a data file is a view of its own, which would add up.
   static std::map<ds_string, HMODULE> libraries;
   const auto found = libraries.find(name);

@@ -185,7 +185,8 @@ TEST(MusicExtraction, DeviceNamesAreNeverWrittenAndNamesThatOnlyResembleThemAre)
   const wchar_t* devices[] = {L"CON",      L"con",       L"Prn",      L"AUX",       L"nul",
                               L"COM1",     L"com5",      L"COM9",     L"LPT1",      L"lpt7",
                               L"LPT9",     L"CON.mp3",   L"nul.wav",  L"Aux.tar.gz", L"com3.mid",
-                              L"LPT2.mp3", L"CON .mp3",  L"NUL  ",    L"prn."};
+                              L"LPT2.mp3", L"CON .mp3",  L"NUL  ",    L"prn.",      L"CONIN$",
+                              L"conout$.wav", L"COM\u00B9", L"lpt\u00B3.mp3"};
   for (const wchar_t* name : devices) {
     SCOPED_TRACE(std::string(name, name + wcslen(name)));
     DS_MusicFileData file{std::wstring(L"D:\\Music\\") + name, {3, 1}};
@@ -206,6 +207,33 @@ TEST(MusicExtraction, DeviceNamesAreNeverWrittenAndNamesThatOnlyResembleThemAre)
     EXPECT_EQ(ReadFile(target), (std::vector<unsigned char>{3, 1}));
     DeleteFileW(target.c_str());
   }
+}
+
+TEST(MusicExtraction, AStoredPathThatNamesADeviceIsNeitherPlayedNorWritten) {
+  // A real file reached through the device namespace must stay untouched too.
+  const std::wstring real = TempDir() + L"vq_extract_namespace.wav";
+  { std::ofstream(real.c_str(), std::ios::binary) << "original"; }
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::wstring stored[] = {
+      L"CON",       L"nul.wav",     L"COM1.txt",  L"lpt2",     L"CONIN$",
+      L"Aux.mp3",   L"COM\u00B2",   L"Nul .wav",  L"COM1:",    L"C:PRN",
+      std::wstring(windows) + L"\\CON",  // a device in a folder that exists
+      std::wstring(windows) + L"\\conout$.mp3",
+      L"\\\\.\\COM3",
+      L"\\\\.\\" + real,
+      L"//./" + real,
+      L"\\\\?\\GLOBALROOT\\??\\" + real,
+  };
+  for (const std::wstring& path : stored) {
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    std::wstring target = L"(not set)";
+    EXPECT_EQ(ExtractMusicBytes(path, reinterpret_cast<const unsigned char*>("\4\2"), 2, &target),
+              DS_MusicExtraction::Renamed);
+    EXPECT_EQ(target, TempDir());
+  }
+  EXPECT_EQ(ReadFile(real).size(), 8u);
+  DeleteFileW(real.c_str());
 }
 
 TEST(MusicExtraction, FileNamePartIsTheTextAfterTheLastSeparator) {

@@ -513,6 +513,53 @@ TEST_F(ResourceDeviceTest, ShortOrLyingBumpDdsFilesGiveTheEmptyPicture) {
   }
 }
 
+// A name Windows reads as a device, and a file reached through the device namespace, is a
+// missing file to every reader of a path a document names: no picture, no mesh. The same files
+// by their plain path, or in the verbatim form of a drive's path, are read.
+TEST_F(ResourceDeviceTest, DeviceNamesAndTheDeviceNamespaceGiveNoPictureAndNoMesh) {
+  const TempFile picture(Png(8, 4));
+  const TestDds bump;
+  const TempFile bumpFile(bump.Bytes());
+  const DS_ResourceEntry& square = manager->GetRawEntry(Key(kLibrary, 70));
+  ASSERT_TRUE(square.HasBytes());
+  const TempFile meshFile(square.bytes);
+  const struct {
+    const char* what;
+    ds_string prefix;
+    bool read;
+  } spellings[] = {
+      {"the plain path", u"", true},
+      {"the verbatim form", u"\\\\?\\", true},
+      {"the device namespace", u"\\\\.\\", false},
+      {"the device namespace with slashes", u"//./", false},
+      {"the global root", u"\\\\?\\GLOBALROOT\\??\\", false},
+  };
+  for (const auto& s : spellings) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(manager->Cache().LoadImage(DS_ResourceEntry(s.prefix + picture.Name())).HasTexture(), s.read);
+    // The bump-format reader asks for itself too (it is the picture reader's second try).
+    DS_Texture texture;
+    const ds_string bumpPath = s.prefix + bumpFile.Name();
+    EXPECT_EQ(CreateTextureFromBumpDdsFile(reinterpret_cast<const wchar_t*>(bumpPath.c_str()), nullptr, texture) == S_OK,
+              s.read);
+    DS_MeshBuffers mesh;
+    EXPECT_EQ(LoadMeshFromFile(s.prefix + meshFile.Name(), kMeshVertexSize, mesh), s.read);
+    EXPECT_EQ(mesh.IsEmpty(), !s.read);
+  }
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const ds_string inFolder = ds_string(reinterpret_cast<const char16_t*>(windows)) + u"\\LPT1.png";
+  for (const ds_string& device : {ds_string(u"CON"), ds_string(u"COM1.jpg"), ds_string(u"aux"), ds_string(u"CONIN$"),
+                                  ds_string(u"Nul .dds"), ds_string(u"\\\\.\\COM3"), inFolder}) {
+    SCOPED_TRACE(DsToUtf8(device));
+    const DS_TextureInfo none = manager->Cache().LoadImage(DS_ResourceEntry(device));
+    EXPECT_FALSE(none.HasTexture());
+    EXPECT_EQ(none.width, 0u);
+    DS_MeshBuffers mesh;
+    EXPECT_FALSE(LoadMeshFromFile(device, kMeshVertexSize, mesh));
+  }
+}
+
 TEST_F(ResourceDeviceTest, LinkMakersAndPreparingLinksForSave) {
   const auto png = Png(8, 4);
   DS_ResourceEntry a(u"a.png"), b(u"b.png");
@@ -698,16 +745,21 @@ TEST_F(ResourceLibraryTest, ALibraryIsReadForItsResourcesAndItsEntryPointNeverRu
   const struct {
     const char* what;
     ds_string name;
-  } names[] = {{"a bare name, beside the program", u"vq_entry_point.dll"},
-               {"a full path", Ds(ProgramFolder() + L"vq_entry_point.dll")},
-               {"a full path in another case", Ds(ProgramFolder() + L"VQ_Entry_Point.DLL")}};
+    bool read;
+  } names[] = {{"a bare name, beside the program", u"vq_entry_point.dll", true},
+               {"a full path", Ds(ProgramFolder() + L"vq_entry_point.dll"), true},
+               {"a full path in another case", Ds(ProgramFolder() + L"VQ_Entry_Point.DLL"), true},
+               {"a full path in the verbatim form", Ds(L"\\\\?\\" + ProgramFolder() + L"vq_entry_point.dll"), true},
+               // The same file through the device namespace is refused like a device.
+               {"the device namespace", Ds(L"\\\\.\\" + ProgramFolder() + L"vq_entry_point.dll"), false},
+               {"a device name", u"COM1.dll", false}};
   for (const auto& n : names) {
     SCOPED_TRACE(n.what);
     const Found found = ReadLibrary(n.name);
-    EXPECT_TRUE(found.picture);
-    EXPECT_TRUE(found.frames);
-    EXPECT_TRUE(found.entry);
-    EXPECT_TRUE(found.effect);
+    EXPECT_EQ(found.picture, n.read);
+    EXPECT_EQ(found.frames, n.read);
+    EXPECT_EQ(found.entry, n.read);
+    EXPECT_EQ(found.effect, n.read);
     EXPECT_FALSE(EntryPointRan()) << "the library's entry point ran";
   }
 }
