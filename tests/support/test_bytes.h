@@ -119,24 +119,40 @@ struct TestMusic {
   std::vector<uint8_t> bytes;
 };
 
+// One picture of the resource manager's picture table: its key and its one entry, which names a
+// file when it has a name and no bytes, and a library's resource when it has no name.
+struct TestPicture {
+  std::u16string keyName;
+  int64_t stamp = 0;
+  std::u16string entryName;
+  std::vector<uint8_t> bytes;
+  int32_t id = 0;
+  std::u16string library;
+};
+
 // A document around slide records laid out elsewhere: the tag, the show (under the root name
-// given) with `slideCount` slides and the music files, and an empty resource manager.
+// given) with `slideCount` slides and the music files, and a resource manager with only the
+// pictures given.
 inline std::vector<uint8_t> MakeDocumentAround(const std::vector<uint8_t>& slideRecords, uint32_t slideCount,
                                                const std::vector<TestMusic>& music = {},
                                                const std::u16string& tag = u"QXJ v 4.0.0",
-                                               const std::u16string& root = u"DS_SlideShow_Light") {
+                                               const std::u16string& root = u"DS_SlideShow_Light",
+                                               const std::vector<TestPicture>& pictures = {}) {
   TestBytes b;
   b.Str(tag).Header(root, 1).U32(slideCount).Raw(slideRecords);
   b.U32(static_cast<uint32_t>(music.size()));
   for (const auto& m : music) b.Header(u"DS_AudioFile", 1).Str(m.name).Blob(m.bytes, m.path);
-  b.Header(u"DS_DocResManager", 3).U32(0).U32(0).U32(0).U32(0);
+  b.Header(u"DS_DocResManager", 3).U32(static_cast<uint32_t>(pictures.size()));
+  for (const auto& p : pictures) b.Key(p.keyName, p.stamp).U32(1).Entry(p.id, p.library, p.bytes, p.entryName);
+  b.U32(0).U32(0).U32(0);
   return b.bytes;
 }
 
 inline std::vector<uint8_t> MakeDocument(const std::vector<TestSlide>& slides, const std::vector<TestMusic>& music = {},
                                          const std::u16string& tag = u"QXJ v 4.0.0",
-                                         const std::u16string& root = u"DS_SlideShow_Light") {
+                                         const std::u16string& root = u"DS_SlideShow_Light",
+                                         const std::vector<TestPicture>& pictures = {}) {
   TestBytes b;
   for (const auto& s : slides) AppendSlide(b, s);
-  return MakeDocumentAround(b.bytes, static_cast<uint32_t>(slides.size()), music, tag, root);
+  return MakeDocumentAround(b.bytes, static_cast<uint32_t>(slides.size()), music, tag, root, pictures);
 }

@@ -3,7 +3,7 @@
 
     saver_e2e.py <case> --build <build dir> --source <source dir> --work <work dir>
 
-Cases: modes, password, fullscreen, testwindow, preview, errorbox. The cases that need the
+Cases: modes, password, fullscreen, testwindow, preview, errorbox, devicepaths. The cases that need the
 saver's main loop first ask the harness whether this build has it and report "skipped" (exit 77)
 when the loop is still a stand-in.
 """
@@ -406,6 +406,74 @@ def case_errorbox(env):
     check(ends_within(p, ENDING), "the error screen did not end on a key")
 
 
+# The names the device-path document gives its pictures, libraries and music files (written by
+# vq_device_path_document), as the file calls of a trace show them: Windows resolves a device
+# name in a folder or with an extension to the device alone ("COM1.jpg" is "\??\COM1"), so a name
+# counts by what stands before its first '.'. The files it names only through the device
+# namespace count by their own names.
+DOCUMENT_DEVICES = {"CON", "COM1", "AUX", "CONIN$", "NUL", "COM3", "LPT1", "COM\u00b2", "LPT2", "COM2"}
+DOCUMENT_NAMESPACE_FILES = {"namespace.dds", "namespace.wav", "namespace_res.dll"}
+
+
+def traced_names(trace):
+    """(function, name) for each wide string of each file trace line."""
+    for line in trace.splitlines():
+        call = re.search(r"trace:file:(\w+)", line)
+        if not call:
+            continue
+        for quoted in re.findall(r'L"((?:[^"\\]|\\.)*)"', line):
+            name = re.sub(r"\\x([0-9a-fA-F]{4})|\\(.)",
+                          lambda m: chr(int(m.group(1), 16)) if m.group(1) else m.group(2), quoted)
+            yield call.group(1), name
+
+
+def case_devicepaths(env):
+    # The real saver with a document whose pictures, libraries and music files are named by
+    # device names and device paths. A trace of its file calls must show none of them, not even
+    # asked after, while the controls beside them are opened: the picture named by its full path,
+    # the library beside the program, and the music file with a plain name, written to the
+    # temporary folder. The document is read and its music extracted as the scene starts; the
+    # saver then still plays its two slides, and ends as it should.
+    folder = os.path.join(env.c_drive(), "vq-device-paths")
+    os.makedirs(folder, exist_ok=True)
+    library = os.path.join(os.path.dirname(env.scr), "common_res.dll")
+    shutil.copy(library, os.path.join(folder, "common_res.dll"))
+    shutil.copy(library, os.path.join(folder, "namespace_res.dll"))
+    document = os.path.join(env.dir, "device-paths.dds")
+    writer = os.path.join(env.build, "tests/saver/e2e/vq_device_path_document.exe")
+    rc, out, err = env.run(writer, [env.win_path(document), "C:\\vq-device-paths"], name="document")
+    check(rc == 0, "the document was not written (%d): %s %s" % (rc, out, err))
+    rc, out = env.ctl("embed", env.win_path(env.scr), env.win_path(document), "C:\\vq-device-paths\\vorniquel.scr")
+    check(rc == 0 and out.startswith("embedded "), "the document was not embedded: %s" % out)
+
+    p, _ = start_saver(env, ["/t"], program=os.path.join(folder, "vorniquel.scr"),
+                       extra_env={"VQ_WINEDEBUG": "-all,trace+file"})
+    controls = {"picture": r"\vq-device-paths\control.dds", "library": r"\vq-device-paths\common_res.dll",
+                "music": r"\vq_control_song.wav"}
+
+    def opened():
+        trace = open(p.err_name, errors="replace").read()
+        names = {name.lower() for call, name in traced_names(trace) if call == "NtCreateFile"}
+        return {what for what, end in controls.items() if any(name.endswith(end) for name in names)}
+    seen = wait_for(lambda: opened() == set(controls) or None, STARTUP, 0.5)
+    check(seen, "the trace does not show every control opened (%s of %s): the trace does not see opens"
+          % (sorted(opened()), sorted(controls)))
+    time.sleep(3)  # the rest of the start, the first music file handed to the graph, both slides
+    check(p.poll() is None, "the saver ended while it played the document (%s)" % p.returncode)
+    windows = [w for w in env.windows() if w["visible"] == "1"]
+    check(windows, "the test window is gone")
+    env.post(windows[0]["hwnd"], WM_CLOSE)
+    check(ends_within(p, ENDING), "closing the test window did not end the saver")
+    check(p.returncode == 0, "exit code %d" % p.returncode)
+
+    trace = open(p.err_name, errors="replace").read()
+    touched = sorted({(call, name) for call, name in traced_names(trace)
+                      if re.split(r"[\\/]", name)[-1].split(".")[0].rstrip(" ").upper() in DOCUMENT_DEVICES
+                      or re.split(r"[\\/]", name)[-1].lower() in DOCUMENT_NAMESPACE_FILES})
+    check(not touched, "the saver asked the file system for a device or a file through the device "
+          "namespace:\n" + "\n".join("%s %s" % t for t in touched))
+
+
 CASES = {
     "modes": (case_modes, ONE_SCREEN),
     "password": (case_password, ONE_SCREEN),
@@ -413,8 +481,9 @@ CASES = {
     "testwindow": (case_testwindow, ONE_SCREEN),
     "preview": (case_preview, ONE_SCREEN),
     "errorbox": (case_errorbox, TWO_SCREENS),
+    "devicepaths": (case_devicepaths, ONE_SCREEN),
 }
-NEEDS_MAIN_LOOP = {"fullscreen", "testwindow", "preview", "errorbox"}
+NEEDS_MAIN_LOOP = {"fullscreen", "testwindow", "preview", "errorbox", "devicepaths"}
 
 
 def skip_without_main_loop(env, case):
