@@ -21,7 +21,11 @@ const DS_ScreenMapping& Mapping() { return CurrentRenderContext().mapping; }
 DS_ViewObjCtrl::DS_ViewObjCtrl() : random(StandardRandom) { AttachRectListeners(); }
 
 DS_ViewObjCtrl::DS_ViewObjCtrl(const DS_ViewObjCtrl& source)
-    : DS_ABObj_Constructor(source), flag(source.flag), view(source.view), random(source.random) {
+    : DS_ABObj_Constructor(source),
+      rectangle(source.rectangle),
+      flag(source.flag),
+      view(source.view),
+      random(source.random) {
   speed.SetDefault(source.speed.Get());
   AttachRectListeners();
 }

@@ -47,8 +47,8 @@ class DS_ViewObjCtrl : public DS_ABObj_Constructor {
   static constexpr uint32_t kDefaultSpeed = 50;
 
   DS_ViewObjCtrl();
-  // The fractions, flag and speed are copied; the pixel rectangle is made again from the
-  // fractions with the picture size current now, and the step starts from 0.
+  // The rectangle's two further values, the fractions, flag and speed are copied; its edges are
+  // made again from the fractions with the picture size current now, and the step starts from 0.
   DS_ViewObjCtrl(const DS_ViewObjCtrl& source);
   DS_ViewObjCtrl& operator=(const DS_ViewObjCtrl&) = delete;
   ~DS_ViewObjCtrl() override;
