@@ -13,7 +13,7 @@ class DS_UnderwaterFX final : public DS_FX_Constructor {
   static constexpr int kEffectId = 88;
 
   DS_UnderwaterFX();
-  DS_UnderwaterFX(const DS_UnderwaterFX& source);
+  DS_UnderwaterFX(const DS_UnderwaterFX& source) = default;
   // The layer's reader takes a freshly read effect into its embedded one with this: the values
   // come over, the device objects go (the read one has none; the layer binds its own later).
   DS_UnderwaterFX& operator=(const DS_UnderwaterFX& source);
