@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "brushes/fire_fx/ds_fire_fx.h"
+#include "brushes/underwater_fx/ds_underwater_fx.h"
 #include "brushes/water_fx/ds_water_fx.h"
 #include "core/data/class_registry.h"
 #include "core/data/ds_stream.h"
@@ -524,9 +526,9 @@ const char* DerivedBecause(const VQ_RecordField& field) {
 
 // The pattern brush under its second name has no fields of its own: its live brush runs a
 // DS_PatternBrush copy of the same values, whose record is the nested one.
-std::string PathOfTheCopy(const VQ_RegisteredName& entry, const std::string& path) {
+std::string PathOfTheCopy(const std::string& kind, const std::string& path) {
   const std::string outer = "DS_PatternBrushC/";
-  if (DsToUtf8(entry.name) + "/" == outer && path.compare(0, outer.size(), outer) == 0) return path.substr(outer.size());
+  if (kind + "/" == outer && path.compare(0, outer.size(), outer) == 0) return path.substr(outer.size());
   return path;
 }
 
@@ -534,6 +536,21 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
   std::ostringstream text;
   for (uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int{byte};
   return text.str();
+}
+
+// `written`, what a copy of an object of class `kind` holds, has every field of the record
+// `fields` that the object was read from, but for the derived ones.
+void ExpectKeepsEveryField(const std::string& kind, const std::vector<VQ_RecordField>& fields,
+                           const std::vector<uint8_t>& written, const VQ_DescribeClass& describe) {
+  std::vector<VQ_RecordField> kept;
+  ASSERT_NO_THROW(kept = VQ_SplitRecord(written, describe)) << Hex(written);
+  ASSERT_EQ(kept.size(), fields.size()) << "the copy holds another shape of record";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    ASSERT_EQ(kept[i].path, PathOfTheCopy(kind, fields[i].path));
+    if (kept[i].bytes == fields[i].bytes || DerivedBecause(fields[i])) continue;
+    ADD_FAILURE() << fields[i].path << ": the copy holds " << Hex(kept[i].bytes) << " where the record holds "
+                  << Hex(fields[i].bytes);
+  }
 }
 
 // A set whose every field (its nested parts' included) differs from the default is read, and its
@@ -562,15 +579,39 @@ TEST_P(ClassOnDevice, ItsLiveSideKeepsEveryFieldOfARecordThatDiffersFromTheDefau
 
   const std::unique_ptr<LiveSide> side = MakeLiveSide(entry, varied);
   ASSERT_NE(side, nullptr);
-  std::vector<VQ_RecordField> kept;
-  ASSERT_NO_THROW(kept = VQ_SplitRecord(side->Record(), DescribeRegistered)) << Hex(side->Record());
-  ASSERT_EQ(kept.size(), fields.size()) << "the live side holds another shape of record";
-  for (size_t i = 0; i < fields.size(); ++i) {
-    ASSERT_EQ(kept[i].path, PathOfTheCopy(entry, fields[i].path));
-    if (kept[i].bytes == fields[i].bytes || DerivedBecause(fields[i])) continue;
-    ADD_FAILURE() << fields[i].path << ": the live side holds " << Hex(kept[i].bytes) << " where the record holds "
-                  << Hex(fields[i].bytes);
-  }
+  ExpectKeepsEveryField(DsToUtf8(entry.name), fields, side->Record(), DescribeRegistered);
+}
+
+// The effects that the flame and underwater layers embed: either layer is to take a read effect
+// into its own by assignment, and the underwater effect, never a slide object, is in no registry.
+// A read effect whose every field differs from its default, assigned to a new one and copied as
+// a brush is, keeps every field in both.
+template <class Effect>
+void CheckEmbeddedEffect(const char* className) {
+  SCOPED_TRACE(className);
+  const VQ_DescribeClass describe = [className](const std::string& name) {
+    return name == className ? DS_DescribeRecord<Effect>(className) : DS_DeclaredRecords();
+  };
+  std::vector<uint8_t> varied;
+  ASSERT_NO_THROW(varied = VQ_VariedRecordWriter(describe, "", {}).Write(className));
+  std::vector<VQ_RecordField> fields;
+  ASSERT_NO_THROW(fields = VQ_SplitRecord(varied, describe));
+  ResourceBuffer buffer(varied.data(), varied.size());
+  DS_DocumentReader reader(&buffer);
+  Effect read;
+  DS_ReadNestedRecord(reader, read);
+  ASSERT_EQ(buffer.Remaining(), 0u);
+  ASSERT_EQ(WithoutGuids(Written(read)), WithoutGuids(varied)) << "the effect does not write the record it read";
+  Effect assigned;
+  assigned = read;
+  ExpectKeepsEveryField(className, fields, Written(assigned), describe);
+  const Effect copied(read);
+  ExpectKeepsEveryField(className, fields, Written(copied), describe);
+}
+
+TEST(EmbeddedEffects, AReadEffectAssignedOrCopiedKeepsEveryField) {
+  CheckEmbeddedEffect<DS_FireFX>("DS_FireFX");
+  CheckEmbeddedEffect<DS_UnderwaterFX>("DS_UnderwaterFX");
 }
 
 }  // namespace
