@@ -60,8 +60,8 @@ class DS_FunLightCtrl2 final : public MediaControl {
 class DS_ListenerSet {
  public:
   DS_ListenerSet() = default;
-  // A bound set's copy binds the owner it is a member of (see Bind); any other set's copy starts
-  // as a new set.
+  // A bound set's copy binds the owner it is a member of (see Bind), so it is copied only as a
+  // member of its owner's copy; any other set's copy starts as a new set.
   DS_ListenerSet(const DS_ListenerSet& source);
   DS_ListenerSet& operator=(const DS_ListenerSet&) = delete;
   ~DS_ListenerSet();
