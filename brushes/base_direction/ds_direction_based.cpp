@@ -10,16 +10,10 @@ constexpr float kPi = 3.14159265358979f;
 
 DS_DirectionBased::DS_DirectionBased() {
   InitScaled(strength, 1.0f, 0.0f, 0);
-  AttachListener();
-}
-
-DS_DirectionBased::DS_DirectionBased(const DS_DirectionBased& source)
-    : DS_FX_Constructor(source), strength(source.strength), angle(source.angle) {
-  AttachListener();
+  listeners.Bind(this, &DS_DirectionBased::AttachListener);
 }
 
 void DS_DirectionBased::AttachListener() {
-  listeners.SetOwner(this, false);
   DS_AttachListener2(listeners, angle, this, &DS_DirectionBased::UpdateDirection);
   UpdateDirection();
 }

@@ -13,7 +13,8 @@ class DS_DirectionBased : public DS_FX_Constructor {
   static constexpr uint32_t kMinVersion = 1;
 
   DS_DirectionBased();
-  DS_DirectionBased(const DS_DirectionBased& source);
+  // Every value is copied; the copy's listener set attaches its own angle listener.
+  DS_DirectionBased(const DS_DirectionBased& source) = default;
   DS_DirectionBased& operator=(const DS_DirectionBased&) = delete;
 
   // `direction` from `angle` (listener callback): (cos, sin) of 360 degrees minus the angle.
@@ -32,7 +33,7 @@ class DS_DirectionBased : public DS_FX_Constructor {
   UINTSclaleTo<float> strength;
   MediaParamT<uint32_t> angle{0u};  // degrees
   DS_Vector4 direction;
-  DS_ListenerSet listeners;
+  DS_ListenerSet listeners;  // last: its binding writes `direction`
 
  private:
   void AttachListener();

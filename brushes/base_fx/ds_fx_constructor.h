@@ -73,7 +73,7 @@ class DS_FX_Constructor : public DS_ABObj_Constructor {
 
   DS_FX_Constructor();
   DS_FX_Constructor(const DS_FX_Constructor& source);
-  // The embedded effects of the flame and underwater layers take a freshly read one with this.
+  // The values of another brush, the device objects shared anew (the embedded effects' assignment).
   DS_FX_Constructor& operator=(const DS_FX_Constructor& source);
   ~DS_FX_Constructor() override;
 

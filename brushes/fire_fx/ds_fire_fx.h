@@ -32,7 +32,8 @@ class DS_FireFX final : public DS_FX_Constructor {
 
   DS_FireFX();
   DS_FireFX(const DS_FireFX& source);
-  // The flame layer copies a freshly read fire into its own with this.
+  // A read fire's values into this one, the device objects shared anew. (The flame layer reads its
+  // fire's record into its own in place.)
   DS_FireFX& operator=(const DS_FireFX& source);
   ~DS_FireFX() override;
 

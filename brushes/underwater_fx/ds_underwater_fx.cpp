@@ -6,9 +6,6 @@ DS_UnderwaterFX::DS_UnderwaterFX() {
   InitKind(kEffectId, 1.0f, 25);
 }
 
-DS_UnderwaterFX::DS_UnderwaterFX(const DS_UnderwaterFX& source)
-    : DS_FX_Constructor(source), amplitude(source.amplitude), wavelength(source.wavelength) {}
-
 DS_UnderwaterFX& DS_UnderwaterFX::operator=(const DS_UnderwaterFX& source) {
   if (this == &source) return *this;
   DS_FX_Constructor::operator=(source);

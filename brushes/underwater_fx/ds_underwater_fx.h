@@ -13,9 +13,9 @@ class DS_UnderwaterFX final : public DS_FX_Constructor {
   static constexpr int kEffectId = 88;
 
   DS_UnderwaterFX();
-  DS_UnderwaterFX(const DS_UnderwaterFX& source);
-  // The layer's reader takes a freshly read effect into its embedded one with this: the values
-  // come over, the device objects go (the read one has none; the layer binds its own later).
+  DS_UnderwaterFX(const DS_UnderwaterFX& source) = default;
+  // A read effect's values into this one: the values come over, the device objects go (a read one
+  // has none). (The underwater layer reads its effect's record into its own in place.)
   DS_UnderwaterFX& operator=(const DS_UnderwaterFX& source);
 
   template <class R>

@@ -19,28 +19,12 @@ DS_WaterFX::DS_WaterFX() : colour(0xFFFFFF), bumpLink(DS_FileLink3(kBumpPictureI
   InitScaled(halfVectorZ, 0.1f, 0.0f, 0);
   InitKind(kEffectId, 0.02f, 50);
   scaleFactor.Set(30);
-  AttachListener();
-}
-
-DS_WaterFX::DS_WaterFX(const DS_WaterFX& source)
-    : DS_FX_Constructor(source),
-      shapeFactor(source.shapeFactor),
-      bumpScale(source.bumpScale),
-      amplitude(source.amplitude),
-      wavelength(source.wavelength),
-      angle(source.angle),
-      shadows(source.shadows),
-      halfVectorZ(source.halfVectorZ),
-      colour(source.colour),
-      bumpLink(source.bumpLink) {
-  // The copy binds its own bump picture; its transform follows its first Advance.
-  AttachListener();
+  listeners.Bind(this, &DS_WaterFX::AttachListener);
 }
 
 DS_WaterFX::~DS_WaterFX() = default;
 
 void DS_WaterFX::AttachListener() {
-  listeners.SetOwner(this, false);
   DS_AttachListener2(listeners, angle, this, &DS_WaterFX::UpdateDirection);
   UpdateDirection();
 }

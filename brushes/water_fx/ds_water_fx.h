@@ -12,7 +12,9 @@ class DS_WaterFX final : public DS_FX_Constructor {
   static constexpr int kBumpPictureId = 89;
 
   DS_WaterFX();
-  DS_WaterFX(const DS_WaterFX& source);
+  // Every value is copied; the copy's listener set attaches its own angle listener. (The copy
+  // binds its own bump picture; its transform follows its first Advance.)
+  DS_WaterFX(const DS_WaterFX& source) = default;
   DS_WaterFX& operator=(const DS_WaterFX&) = delete;
   ~DS_WaterFX() override;
 
@@ -59,7 +61,7 @@ class DS_WaterFX final : public DS_FX_Constructor {
   DS_ImageFileLink bumpLink;
   float bumpTransform[4] = {};
   DS_Vector4 direction;
-  DS_ListenerSet listeners;
+  DS_ListenerSet listeners;  // last: its binding writes `direction`
 
   // "BumpMap", "BampTrans", "P1", "P2", "Time", "Direction1", "Direction2", "Shadows", "Vhalf"
   // and "Color".

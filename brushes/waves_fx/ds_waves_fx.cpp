@@ -14,20 +14,10 @@ DS_WavesFX::DS_WavesFX() {
   InitScaled(amplitude, 0.00025f, 0.0f, 50);
   InitScaled(wavelength, 0.0005f, 0.001f, 50);
   InitKind(kEffectId, 1.0f, 25);
-  AttachListeners();
-}
-
-DS_WavesFX::DS_WavesFX(const DS_WavesFX& source)
-    : DS_FX_Constructor(source),
-      amplitude(source.amplitude),
-      wavelength(source.wavelength),
-      angle(source.angle),
-      secondDirection(source.secondDirection) {
-  AttachListeners();
+  listeners.Bind(this, &DS_WavesFX::AttachListeners);
 }
 
 void DS_WavesFX::AttachListeners() {
-  listeners.SetOwner(this, false);
   DS_AttachListener2(listeners, angle, this, &DS_WavesFX::UpdateDirections);
   DS_AttachListener2(listeners, secondDirection, this, &DS_WavesFX::UpdateDirections);
   UpdateDirections();

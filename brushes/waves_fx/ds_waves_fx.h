@@ -11,7 +11,8 @@ class DS_WavesFX final : public DS_FX_Constructor {
   static constexpr int kEffectId = 77;
 
   DS_WavesFX();
-  DS_WavesFX(const DS_WavesFX& source);
+  // Every value is copied; the copy's listener set attaches its own listeners.
+  DS_WavesFX(const DS_WavesFX& source) = default;
   DS_WavesFX& operator=(const DS_WavesFX&) = delete;
 
   template <class R>
@@ -38,9 +39,9 @@ class DS_WavesFX final : public DS_FX_Constructor {
   UINTSclaleTo<float> wavelength;
   MediaParamT<uint32_t> angle{0u};      // degrees: where the waves run
   MediaParamT<int32_t> secondDirection{0};  // 0: the direction turned by a right angle, else its opposite
-  DS_ListenerSet listeners;
   DS_Vector4 direction;
   DS_Vector4 directionN;
+  DS_ListenerSet listeners;  // last: its binding writes the two directions
 
   // "direction" (against `direction`), "direction_n", "frequency", "amplitude" and "time".
   void CollectParameters(DS_FX_Parameters& out, unsigned width, unsigned height) const override;

@@ -4,6 +4,9 @@
 // a parameter that is still alive.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -49,10 +52,17 @@ class DS_FunLightCtrl2 final : public MediaControl {
 
 // The listeners an owner attached. The owner stores itself first (clearing the owns-owner
 // flag); a set that still owns a non-null owner deletes it after the listeners.
+//
+// An owner that keeps its set as a member and attaches through Bind has its listeners attached
+// again in every copy of it, so that its copy can be the compiler's: the copied set, made as a
+// member of the new owner, finds that owner at the place where the source's set found the
+// source, and runs the same binding on it. Listeners are never copied.
 class DS_ListenerSet {
  public:
   DS_ListenerSet() = default;
-  DS_ListenerSet(const DS_ListenerSet&) = delete;
+  // A bound set's copy binds the owner it is a member of (see Bind), so it is copied only as a
+  // member of its owner's copy; any other set's copy starts as a new set.
+  DS_ListenerSet(const DS_ListenerSet& source);
   DS_ListenerSet& operator=(const DS_ListenerSet&) = delete;
   ~DS_ListenerSet();
 
@@ -61,6 +71,19 @@ class DS_ListenerSet {
     m_Owner = owner;
     m_OwnsOwner = ownsOwner;
     m_DeleteOwner = [](void* p) { delete static_cast<C*>(p); };
+  }
+  // Stores `owner`, of which this set is a member, and runs `bind` on it, which attaches the
+  // owner's listeners to this set and brings what they keep in step. A copy of the owner runs
+  // `bind` on itself when its copy of the set is made: the set is to be declared after every
+  // member that `bind` reads or writes, and `bind` touches no member of a class derived from C.
+  template <class C>
+  void Bind(C* owner, void (C::*bind)()) {
+    const auto self = reinterpret_cast<uintptr_t>(this), start = reinterpret_cast<uintptr_t>(owner);
+    if (self < start || self - start >= sizeof(C)) throw std::logic_error("a bound listener set is a member of its owner");
+    SetOwner(owner, false);
+    m_OwnerOffset = self - start;
+    m_Bind = [bind](void* p) { (static_cast<C*>(p)->*bind)(); };
+    m_Bind(m_Owner);
   }
   template <class C>
   C* Owner() const {
@@ -76,6 +99,9 @@ class DS_ListenerSet {
   bool m_OwnsOwner = true;
   void (*m_DeleteOwner)(void*) = nullptr;
   std::vector<std::unique_ptr<MediaControl>> m_Listeners;
+  // A bound set's: where the owner begins before the set, and the binding.
+  size_t m_OwnerOffset = 0;
+  std::function<void(void*)> m_Bind;
 };
 
 // Attaches a value listener for the set's owner (of class C) to `param`, runs it once so that

@@ -120,6 +120,9 @@ class MediaColor : public MediaParamT<uint32_t> {
 class MediaDirection : public MediaParamT<uint32_t> {
  public:
   MediaDirection() : MediaParamT<uint32_t>(0u) { UpdateAxes(); }
+  // The record stores the angle alone, so a copy made from a read one makes its axes anew.
+  MediaDirection(const MediaDirection& source) : MediaParamT<uint32_t>(source) { UpdateAxes(); }
+  MediaDirection& operator=(const MediaDirection&) = delete;
   // The owner calls this after setting the angle.
   void UpdateAxes();
   const DS_Vector4& XAxis() const { return m_XAxis; }

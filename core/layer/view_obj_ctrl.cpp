@@ -18,13 +18,7 @@ void PushEdge(MediaParamT<int32_t>& edge, float fraction, int size) {
 const DS_ScreenMapping& Mapping() { return CurrentRenderContext().mapping; }
 }  // namespace
 
-DS_ViewObjCtrl::DS_ViewObjCtrl() : random(StandardRandom) { AttachRectListeners(); }
-
-DS_ViewObjCtrl::DS_ViewObjCtrl(const DS_ViewObjCtrl& source)
-    : DS_ABObj_Constructor(source), flag(source.flag), view(source.view), random(source.random) {
-  speed.SetDefault(source.speed.Get());
-  AttachRectListeners();
-}
+DS_ViewObjCtrl::DS_ViewObjCtrl() : random(StandardRandom) { m_Listeners.Bind(this, &DS_ViewObjCtrl::Start); }
 
 DS_ViewObjCtrl::~DS_ViewObjCtrl() = default;
 
@@ -58,9 +52,13 @@ void DS_ViewObjCtrl::PushRectToParams() {
   PushEdge(rectangle.bottom, view.bottom, Mapping().pictureHeight);
 }
 
+void DS_ViewObjCtrl::Start() {
+  timeStep = DS_ViewTimeStep();
+  AttachRectListeners();
+}
+
 void DS_ViewObjCtrl::AttachRectListeners() {
   PushRectToParams();
-  m_Listeners.SetOwner(this, false);
   DS_AttachListener(m_Listeners, rectangle.left, &DS_ViewObjCtrl::OnLeftChanged);
   DS_AttachListener(m_Listeners, rectangle.right, &DS_ViewObjCtrl::OnRightChanged);
   DS_AttachListener(m_Listeners, rectangle.top, &DS_ViewObjCtrl::OnTopChanged);

@@ -47,9 +47,10 @@ class DS_ViewObjCtrl : public DS_ABObj_Constructor {
   static constexpr uint32_t kDefaultSpeed = 50;
 
   DS_ViewObjCtrl();
-  // The fractions, flag and speed are copied; the pixel rectangle is made again from the
-  // fractions with the picture size current now, and the step starts from 0.
-  DS_ViewObjCtrl(const DS_ViewObjCtrl& source);
+  // Every stored value is copied; then, as a new set does, the copy starts (its listener set
+  // binds it): its edges are made again from the fractions with the picture size current now,
+  // and the step starts from 0.
+  DS_ViewObjCtrl(const DS_ViewObjCtrl& source) = default;
   DS_ViewObjCtrl& operator=(const DS_ViewObjCtrl&) = delete;
   ~DS_ViewObjCtrl() override;
 
@@ -114,5 +115,8 @@ class DS_ViewObjCtrl : public DS_ABObj_Constructor {
   DS_RandomSource random;  // rand unless a test supplies a sequence
 
  private:
-  DS_ListenerSet m_Listeners;
+  // Where a new set and every copy start: the step from 0, then the edge listeners.
+  void Start();
+
+  DS_ListenerSet m_Listeners;  // last: its binding reads and writes the members above
 };

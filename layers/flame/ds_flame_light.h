@@ -4,8 +4,8 @@
 // shimmers. For the distortion the layer asks for its render target: the slide draws the scene
 // into it and the layer's post render draws it to the screen.
 //
-// The fire is a whole DS_FireFX record nested in the layer's: the layer copies a freshly read one
-// into its own, binds it when it makes its device objects, and advances and draws it itself.
+// The fire is a whole DS_FireFX record nested in the layer's: the layer reads it into its own,
+// binds it when it makes its device objects, and advances and draws it itself.
 #pragma once
 
 #include <cstdint>

@@ -7,16 +7,6 @@ DS_GlowEffectCtrl::DS_GlowEffectCtrl() {
   glowAlpha.Set(100);
 }
 
-DS_GlowEffectCtrl::DS_GlowEffectCtrl(const DS_GlowEffectCtrl& source)
-    : DS_FXParticleSystemCtrl(source),
-#ifdef _WIN32
-      glowTexture(source.glowTexture),
-      particleTexture(source.particleTexture),
-#endif
-      glowColour(source.glowColour),
-      glowAlpha(source.glowAlpha) {
-}
-
 void DS_GlowEffectCtrl::BlendColour(float out[4]) const {
   const uint32_t c = glowColour.Get();
   out[0] = static_cast<float>(c & 0xFF) / 255.0f;

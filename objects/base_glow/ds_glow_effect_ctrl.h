@@ -19,7 +19,7 @@ class DS_GlowEffectCtrl : public DS_FXParticleSystemCtrl {
 
   DS_GlowEffectCtrl();
   // Copies both parameters; shares both pictures (one more reference each).
-  DS_GlowEffectCtrl(const DS_GlowEffectCtrl& source);
+  DS_GlowEffectCtrl(const DS_GlowEffectCtrl& source) = default;
 
   // A glow object over a clone of this set (none on the host, which has no device).
   std::unique_ptr<DS_ABObj> CreateObject() const override;

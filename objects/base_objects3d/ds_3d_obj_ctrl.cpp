@@ -12,9 +12,6 @@
 
 DS_3D_Obj_Ctrl::DS_3D_Obj_Ctrl() { speed.SetDefault(50u); }
 
-DS_3D_Obj_Ctrl::DS_3D_Obj_Ctrl(const DS_3D_Obj_Ctrl& source)
-    : DS_ViewObjCtrl(source), count(source.count), size(source.size), image(source.image), mesh(source.mesh) {}
-
 DS_3D_Obj_Ctrl::~DS_3D_Obj_Ctrl() = default;
 
 

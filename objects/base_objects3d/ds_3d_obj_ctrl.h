@@ -41,7 +41,7 @@ class DS_3D_Obj_Ctrl : public DS_ViewObjCtrl {
   static constexpr uint32_t kMaxElements = 16383;
 
   DS_3D_Obj_Ctrl();
-  DS_3D_Obj_Ctrl(const DS_3D_Obj_Ctrl& source);
+  DS_3D_Obj_Ctrl(const DS_3D_Obj_Ctrl& source) = default;
   DS_3D_Obj_Ctrl& operator=(const DS_3D_Obj_Ctrl&) = delete;
   ~DS_3D_Obj_Ctrl() override;
 

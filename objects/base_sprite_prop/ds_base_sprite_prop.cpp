@@ -15,33 +15,6 @@ void ReadFloatList(DS_IOF_Virtual& in, std::vector<float>& values) {
 
 DS_BaseSpriteProp::DS_BaseSpriteProp() { transparency.SetScale(-2.55f, 255.0f); }
 
-DS_BaseSpriteProp::DS_BaseSpriteProp(const DS_BaseSpriteProp& source)
-    : DS_ViewObjCtrl(source),
-      count(source.count),
-      baseSize(source.baseSize),
-      transparency(source.transparency),
-      blendMode(source.blendMode),
-      colour(source.colour.Get()),
-      fadeRate(source.fadeRate),
-      fadeMin(source.fadeMin),
-      fadeMax(source.fadeMax),
-      sizeMin(source.sizeMin),
-      sizeMax(source.sizeMax),
-      image(source.image),
-      overlayImage(source.overlayImage),
-      storedValue1(source.storedValue1),
-      storedValue2(source.storedValue2),
-      sheetFrameCount(source.sheetFrameCount),
-      sheetFrameRate(source.sheetFrameRate),
-      sheetAnimation(source.sheetAnimation),
-      imageSource(source.imageSource),
-      flipVertical(source.flipVertical),
-      flipHorizontal(source.flipHorizontal),
-      staticGeometry(source.staticGeometry),
-      legacyFrameTimes(source.legacyFrameTimes),
-      legacyImages(source.legacyImages),
-      legacyOverlay(source.legacyOverlay) {}
-
 DS_BaseSpriteProp::~DS_BaseSpriteProp() = default;
 
 uint32_t DS_BaseSpriteProp::NextFrame(uint32_t frame) { return (frame + 1) % SheetFrames(); }

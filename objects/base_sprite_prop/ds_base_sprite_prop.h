@@ -25,7 +25,7 @@ class DS_BaseSpriteProp : public DS_ViewObjCtrl {
   static constexpr uint32_t kMinVersion = 1;
 
   DS_BaseSpriteProp();
-  DS_BaseSpriteProp(const DS_BaseSpriteProp& source);
+  DS_BaseSpriteProp(const DS_BaseSpriteProp& source) = default;
   DS_BaseSpriteProp& operator=(const DS_BaseSpriteProp&) = delete;
   ~DS_BaseSpriteProp() override;
 

@@ -22,14 +22,6 @@ DS_ButterflyConstructor::DS_ButterflyConstructor() {
   flag = true;
 }
 
-DS_ButterflyConstructor::DS_ButterflyConstructor(const DS_ButterflyConstructor& source)
-    : DS_3D_Obj_Ctrl(source),
-      bodyImage(source.bodyImage),
-      bodyMesh(source.bodyMesh),
-      scaledA(source.scaledA),
-      scaledB(source.scaledB),
-      wingScale(source.wingScale) {}
-
 DS_ButterflyConstructor::~DS_ButterflyConstructor() = default;
 
 void DS_ButterflyConstructor::Write(DS_IOF_Virtual& out) const {

@@ -26,7 +26,7 @@ class DS_ButterflyConstructor final : public DS_3D_Obj_Ctrl {
   static constexpr uint32_t kMinVersion = 1;  // version 1 has no wing scale
 
   DS_ButterflyConstructor();
-  DS_ButterflyConstructor(const DS_ButterflyConstructor& source);
+  DS_ButterflyConstructor(const DS_ButterflyConstructor& source) = default;
   ~DS_ButterflyConstructor() override;
 
   template <class R>

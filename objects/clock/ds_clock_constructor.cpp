@@ -19,17 +19,14 @@ DS_ClockConstructor::DS_ClockConstructor() {
   mesh.StoreKey(CommonResourceKey(70));  // face and hands alike
   image.StoreKey(CommonResourceKey(71));  // the face
   size.SetDefault(400u);
-  AttachImageListener();
-}
-
-DS_ClockConstructor::DS_ClockConstructor(const DS_ClockConstructor& source)
-    : DS_3D_Obj_Ctrl(source), placement(source.placement), handImage(source.handImage) {
-  AttachImageListener();
+  m_Listeners.Bind(this, &DS_ClockConstructor::AttachImageListener);
 }
 
 DS_ClockConstructor::~DS_ClockConstructor() = default;
 
 void DS_ClockConstructor::AttachImageListener() {
+  // A copy has no live parts until its own live object makes them.
+  partsRef = nullptr;
   DS_AttachListener2(m_Listeners, image, this, &DS_ClockConstructor::OnImageChanged);
 }
 

@@ -23,7 +23,9 @@ class DS_ClockConstructor final : public DS_3D_Obj_Ctrl {
   // The centre is the middle of the current picture; the edges stay 0 until a live object's
   // AC_Static derives them.
   DS_ClockConstructor();
-  DS_ClockConstructor(const DS_ClockConstructor& source);
+  // The placement and the hands' picture are copied; the copy's listener set attaches its own
+  // face-picture listener.
+  DS_ClockConstructor(const DS_ClockConstructor& source) = default;
   ~DS_ClockConstructor() override;
 
   template <class R>
@@ -63,7 +65,7 @@ class DS_ClockConstructor final : public DS_3D_Obj_Ctrl {
  private:
   void AttachImageListener();
 
-  DS_ListenerSet m_Listeners;  // the face-picture listener
+  DS_ListenerSet m_Listeners;  // the face-picture listener; last: its binding writes the members above
 };
 
 #ifdef _WIN32

@@ -32,38 +32,6 @@ DS_ExplosionConstructor::DS_ExplosionConstructor() {
   speed.SetDefault(100u);
 }
 
-DS_ExplosionConstructor::DS_ExplosionConstructor(const DS_ExplosionConstructor& s)
-    : DS_ParticleKindT(s),
-      noiseA(s.noiseA),
-      noiseB(s.noiseB),
-      noiseC(s.noiseC),
-      direction(s.direction),
-      noiseDrift(s.noiseDrift),
-      growTime(s.growTime),
-      holdTime(s.holdTime),
-      fadeTime(s.fadeTime),
-      startDelay(s.startDelay),
-      pauseTime(s.pauseTime),
-      seed(s.seed),
-      randomNoise(s.randomNoise),
-      colour2(s.colour2),
-      previousShift{s.previousShift[0], s.previousShift[1]},
-      currentShift{s.currentShift[0], s.currentShift[1]},
-      lastSecond(s.lastSecond),
-      pairCounter(s.pairCounter),
-      elapsed(s.elapsed),
-      driftPhase(s.driftPhase),
-      driftLastTime(s.driftLastTime)
-#ifdef _WIN32
-      ,
-      gradientTexture(s.gradientTexture),
-      noiseTexture(s.noiseTexture)
-#endif
-{
-  // The record stores the angle alone; the live copy works with its axes.
-  direction.UpdateAxes();
-}
-
 void DS_ExplosionConstructor::RestartCycle() {
   elapsed = 0.0f;
   pairCounter = 1;

@@ -33,8 +33,8 @@ class DS_ExplosionConstructor final : public DS_ParticleKindT<DS_ExplosionConstr
   };
 
   DS_ExplosionConstructor();
-  // Every member, the running state included; the direction's axes made from the angle.
-  DS_ExplosionConstructor(const DS_ExplosionConstructor& source);
+  // Every member, the running state included (the direction's axes follow its angle).
+  DS_ExplosionConstructor(const DS_ExplosionConstructor& source) = default;
 
   template <class R>
   void Record(R& r) {

@@ -18,16 +18,6 @@ float g_FallClock = 0.0f;
 
 // Motion ---------------------------------------------------------------------------------------
 
-DS_FallMotion::DS_FallMotion(const DS_FallMotion& source)
-    : size(source.size),
-      angle(source.angle),
-      directionAxis(source.directionAxis),
-      crossAxis(source.crossAxis),
-      speed(source.speed),
-      sway(source.sway),
-      swayChange(source.swayChange),
-      spin(source.spin) {}
-
 void DS_FallMotion::SetAngle(uint32_t degrees) {
   angle = degrees;
   // (1, 0, 0, 0) x RotationZ(a) is (cos a, sin a, 0, 0); the picture's y grows downwards.
@@ -38,14 +28,6 @@ void DS_FallMotion::SetAngle(uint32_t degrees) {
 }
 
 // Parameter set --------------------------------------------------------------------------------
-
-DS_3D_in_2D_array_Constructor::DS_3D_in_2D_array_Constructor(const DS_3D_in_2D_array_Constructor& source)
-    : DS_ABObj_Constructor(source),
-      liveObject(source.liveObject),
-      meshEntry(source.meshEntry),
-      textureEntry(source.textureEntry),
-      count(source.count),
-      motion(source.motion) {}
 
 DS_3D_in_2D_array_Constructor::~DS_3D_in_2D_array_Constructor() = default;
 

@@ -34,7 +34,7 @@ extern float g_FallClock;
 // The motion parameters of the falling objects.
 struct DS_FallMotion {
   DS_FallMotion() { SetAngle(0); }
-  DS_FallMotion(const DS_FallMotion& source);
+  DS_FallMotion(const DS_FallMotion& source) = default;
   DS_FallMotion& operator=(const DS_FallMotion&) = delete;
 
   // Stores the angle and turns both axes (the unit x axis turned about Z by the angle and by the
@@ -60,7 +60,7 @@ class DS_3D_in_2D_array_Constructor final : public DS_ABObj_Constructor {
   static constexpr uint32_t kMaxElements = 16383;
 
   DS_3D_in_2D_array_Constructor() = default;
-  DS_3D_in_2D_array_Constructor(const DS_3D_in_2D_array_Constructor& source);
+  DS_3D_in_2D_array_Constructor(const DS_3D_in_2D_array_Constructor& source) = default;
   DS_3D_in_2D_array_Constructor& operator=(const DS_3D_in_2D_array_Constructor&) = delete;
   ~DS_3D_in_2D_array_Constructor() override;
 

@@ -24,20 +24,6 @@ float FadeStep(float step, uint32_t milliseconds) { return step * 1000.0f / stat
 
 }  // namespace
 
-DS_BoundControl& DS_BoundControl::operator=(const DS_BoundControl& source) {
-  if (this == &source) return *this;
-  m_Edge = source.m_Edge;
-  m_OutsideTest = source.m_OutsideTest;
-  m_TouchTest = source.m_TouchTest;
-  m_Flow = source.m_Flow;
-  mode.Set(source.mode.Get());
-  fadeOutTime.Set(source.fadeOutTime.Get());
-  fadeInTime.Set(source.fadeInTime.Get());
-  minDelay.Set(source.minDelay.Get());
-  maxDelay.Set(source.maxDelay.Get());
-  return *this;
-}
-
 void DS_BoundControl::Bind(int32_t edge, const DS_FlowConstructor* flow) {
   if (edge < 0 || edge > 3 || !flow) {
     m_Edge = -1;

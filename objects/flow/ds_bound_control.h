@@ -16,9 +16,10 @@ class DS_BoundControl final : public DS_IOF_Item {
   using EdgeTest = bool (DS_Particle::*)(const DS_BaseSpriteProp&) const;
 
   DS_BoundControl() = default;
-  DS_BoundControl(const DS_BoundControl&) = delete;
-  // Copies the edge, the two tests and the five values (each parameter notified).
-  DS_BoundControl& operator=(const DS_BoundControl& source);
+  // The edge, the two tests, the flow and the five values; a flow that copies its controls binds
+  // them to itself.
+  DS_BoundControl(const DS_BoundControl& source) = default;
+  DS_BoundControl& operator=(const DS_BoundControl& source) = default;
 
   // Binds this control to `edge` of `flow`, with the matching outside and touch tests.
   void Bind(int32_t edge, const DS_FlowConstructor* flow);
@@ -57,7 +58,7 @@ class DS_BoundControl final : public DS_IOF_Item {
 
   // The edge callbacks are plain member-function pointers of DS_Particle held by value, with the
   // flow whose rectangle they test; the flow owns this control, so nothing here is allocated or
-  // freed. A copied flow assigns the source's and then binds every control to itself anew.
+  // freed. A copied flow copies the source's and then binds every control to itself anew.
   int32_t m_Edge = -1;
   EdgeTest m_OutsideTest = nullptr;
   EdgeTest m_TouchTest = nullptr;

@@ -13,29 +13,11 @@ constexpr float kPi = 3.14159265f;
 DS_FlowConstructor::DS_FlowConstructor() {
   driftAmount.SetScale(3.0f, 0.0f);
   driftFrequency.SetScale(0.25f, 0.0f);
-  AttachAngleListener();
-  BindEdges();
+  m_Listeners.Bind(this, &DS_FlowConstructor::BindToSelf);
 }
 
-DS_FlowConstructor::DS_FlowConstructor(const DS_FlowConstructor& source)
-    : DS_ParticleSystemCtrl(source),
-      driftAmount(source.driftAmount),
-      driftFrequency(source.driftFrequency),
-      flowSpeed(source.flowSpeed),
-      flowDirection(source.flowDirection) {
-  angle.Set(source.angle.Get());
-  orientation.Set(source.orientation.Get());
-  for (int edge = 0; edge < 4; ++edge) bounds[edge] = source.bounds[edge];
-  AttachAngleListener();
-  BindEdges();
-}
-
-void DS_FlowConstructor::AttachAngleListener() {
-  m_Listeners.SetOwner(this, false);
+void DS_FlowConstructor::BindToSelf() {
   DS_AttachListener(m_Listeners, angle, &DS_FlowConstructor::OnAngleChanged);
-}
-
-void DS_FlowConstructor::BindEdges() {
   for (int edge = 0; edge < 4; ++edge) bounds[edge].Bind(edge, this);
 }
 

@@ -18,7 +18,8 @@ class DS_FlowConstructor : public DS_ParticleSystemCtrl {
   static constexpr uint32_t kMinVersion = 1;
 
   DS_FlowConstructor();
-  DS_FlowConstructor(const DS_FlowConstructor& source);
+  // Every value is copied; the copy's listener set binds the angle listener and the edges anew.
+  DS_FlowConstructor(const DS_FlowConstructor& source) = default;
   DS_FlowConstructor& operator=(const DS_FlowConstructor&) = delete;
 
   template <class R>
@@ -69,8 +70,9 @@ class DS_FlowConstructor : public DS_ParticleSystemCtrl {
   DS_Vec3 flowNormal;     // the unit vector across the flow
 
  private:
-  void AttachAngleListener();
-  void BindEdges();
+  // The angle listener (which makes the flow vectors at once) and the four edges' controls, bound
+  // to this flow: for a new flow and for every copy.
+  void BindToSelf();
 
-  DS_ListenerSet m_Listeners;  // the angle listener
+  DS_ListenerSet m_Listeners;  // the angle listener; last: its binding reads and writes the members above
 };

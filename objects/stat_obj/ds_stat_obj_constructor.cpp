@@ -9,12 +9,6 @@
 #include "objects/base_particles/ds_sprite_array_obj.h"
 #endif
 
-DS_StatObjConstructor::DS_StatObjConstructor(const DS_StatObjConstructor& source)
-    : DS_ParticleSystemCtrl(source),
-      placement(source.placement),
-      rotation(source.rotation),
-      rotationMatrix(source.rotationMatrix) {}
-
 std::unique_ptr<DS_ParticleSystemCtrl> DS_StatObjConstructor::Clone() const {
   return std::make_unique<DS_StatObjConstructor>(*this);
 }

@@ -15,7 +15,7 @@ class DS_StatObjConstructor : public DS_ParticleSystemCtrl {
   static constexpr uint32_t kMinVersion = 2;
 
   DS_StatObjConstructor() = default;
-  DS_StatObjConstructor(const DS_StatObjConstructor& source);
+  DS_StatObjConstructor(const DS_StatObjConstructor& source) = default;
 
   template <class R>
   void Record(R& r) {

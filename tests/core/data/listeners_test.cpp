@@ -1,5 +1,5 @@
 // Change listeners and listener sets: the initial call, lifetimes whichever side dies first,
-// and owner deletion.
+// owner deletion, and the copy of a bound set, which binds the owner's copy.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,6 +91,56 @@ TEST(ListenerSet, DeletesItsOwnerOnlyWhenItOwnsIt) {
     set.SetOwner(new Deleted(&deletions), true);
   }
   EXPECT_EQ(deletions, 2);
+}
+
+// An owner whose copy is the compiler's: its set is bound, and declared after what it binds.
+struct BoundOwner {
+  BoundOwner() { listeners.Bind(this, &BoundOwner::Attach); }
+  BoundOwner(const BoundOwner&) = default;
+  virtual ~BoundOwner() = default;
+  void Attach() { DS_AttachListener(listeners, count, &BoundOwner::OnCount); }
+  void OnCount(uint32_t n) { seen.push_back(n); }
+
+  MediaParamT<uint32_t> count{3};
+  std::vector<uint32_t> seen;
+  DS_ListenerSet listeners;
+};
+struct DerivedOwner : BoundOwner {
+  std::vector<int> more{1, 2, 3};
+};
+
+TEST(ListenerSet, ABoundOwnersCopyListensToItsOwnParameterAlone) {
+  auto source = std::make_unique<DerivedOwner>();
+  source->count.Set(4);
+  // Made as the base part of a derived copy, and outliving its source.
+  auto copy = std::make_unique<DerivedOwner>(*source);
+  EXPECT_EQ(copy->seen, (std::vector<uint32_t>{3, 4, 4}));  // the source's, then its own binding's call
+  EXPECT_EQ(copy->listeners.Owner<BoundOwner>(), copy.get());
+  EXPECT_FALSE(copy->listeners.OwnsOwner());
+  EXPECT_EQ(copy->listeners.Size(), 1u);
+  EXPECT_EQ(copy->count.Observers().size(), 2u);  // its history and its own listener
+  EXPECT_EQ(source->count.Observers().size(), 2u);
+  source->count.Set(6);
+  copy->count.Set(5);
+  EXPECT_EQ(source->seen, (std::vector<uint32_t>{3, 4, 6}));
+  EXPECT_EQ(copy->seen, (std::vector<uint32_t>{3, 4, 4, 5}));
+  source.reset();
+  copy->count.Set(7);  // the sanitizers report any listener left on the freed source
+  EXPECT_EQ(copy->seen.back(), 7u);
+}
+
+TEST(ListenerSet, AnUnboundSetsCopyIsANewSetAndABindingNeedsASetInsideItsOwner) {
+  BoundOwner owner;
+  DS_ListenerSet stored;
+  stored.SetOwner(&owner);
+  DS_AttachListener(stored, owner.count, &BoundOwner::OnCount);
+  const DS_ListenerSet copy(stored);
+  EXPECT_EQ(copy.Owner<BoundOwner>(), nullptr);
+  EXPECT_TRUE(copy.OwnsOwner());
+  EXPECT_EQ(copy.Size(), 0u);
+  DS_ListenerSet outside;
+  EXPECT_THROW(outside.Bind(&owner, &BoundOwner::Attach), std::logic_error);
+  EXPECT_EQ(outside.Size(), 0u);
 }
 
 TEST(Listeners, AttachingNeedsTheOwnerStoredFirst) {

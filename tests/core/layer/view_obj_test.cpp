@@ -183,6 +183,28 @@ TEST_F(ViewObjects, TheSpeedStepIsCappedAtAFifthOfASecond) {
   EXPECT_NEAR(clone.Phase(), 0.7f, 1e-5f);
 }
 
+TEST_F(ViewObjects, ACopyStartsItsStepAgainAndKeepsTheRectanglesFurtherValues) {
+  std::unique_ptr<TestViewKind> kind = Read(Record(2));  // speed 100
+  kind->rectangle.further1.Store(40);
+  kind->rectangle.further2.Store(-50);
+  kind->Step(0.5f);
+  ASSERT_GT(kind->Phase(), 0.0f);
+  TestViewKind copy(*kind);
+  EXPECT_EQ(copy.Phase(), 0.0f);
+  EXPECT_EQ(copy.StepValue(), 0.0f);
+  EXPECT_EQ(copy.FrameTime(), 0.0f);
+  EXPECT_EQ(copy.rectangle.further1.Get(), 40);
+  EXPECT_EQ(copy.rectangle.further2.Get(), -50);
+  EXPECT_EQ(copy.rectangle.left.Get(), 256);  // from the fractions, not the stored 1
+  // Its first step measures from 0, not from the source's last time.
+  copy.Step(0.1f);
+  EXPECT_NEAR(copy.StepValue(), 0.2f, 1e-6f);
+  // Its edge listeners are its own: the source's fractions stay.
+  copy.rectangle.left.Set(512);
+  EXPECT_FLOAT_EQ(copy.view.left, 0.5f);
+  EXPECT_FLOAT_EQ(kind->view.left, 0.25f);
+}
+
 TEST_F(ViewObjects, RandomPointsStayInTheViewRectangle) {
   TestViewKind kind;
   kind.view = {0.25f, 0.75f, 0.5f, 1.0f};

@@ -3,19 +3,25 @@
 // version it still reads keeps the defaults of the fields that version lacks; every cut-short
 // record stops with the document error (and the same for the nested parts that read older
 // versions of their own); its live side is made on a device, draws, and comes
-// through device loss and reset, each twice in a row, drawing the same frame as before.
+// through device loss and reset, each twice in a row, drawing the same frame as before; and made
+// from a record whose every field differs from its default, its live side (the copy a live
+// object makes of its parameter set) still holds every field, but for those made from others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iomanip>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "brushes/fire_fx/ds_fire_fx.h"
+#include "brushes/underwater_fx/ds_underwater_fx.h"
 #include "brushes/water_fx/ds_water_fx.h"
 #include "core/data/class_registry.h"
 #include "core/data/ds_stream.h"
@@ -30,8 +36,9 @@
 #include "scene/slide_registry.h"
 #include "objects/clock/clock_time.h"
 #include "objects/sparkle/ds_sparkle_constructor.h"
-#include "tests/support/record_fields.h"
+#include "tests/program/conformance/varied_record.h"
 #include "tests/program/registered_class_names.h"
+#include "tests/support/record_fields.h"
 #include "tools/device/window_device.h"
 
 // Test names and failure messages show the class name.
@@ -160,6 +167,8 @@ class LiveSide {
   virtual void OnDeviceReset() = 0;
   // Inside BeginScene and EndScene.
   virtual void Draw(float time) = 0;
+  // What the live side holds of the record it was made from, written.
+  virtual std::vector<uint8_t> Record() const = 0;
 };
 
 // A layer as its slide prepares it: device objects, reset, laid out on the back buffer.
@@ -182,6 +191,9 @@ class LayerSide final : public LiveSide {
     m_Layer->RenderScene(nullptr, 0);
     m_Layer->PostRender();
   }
+  // A layer reads its nested parts (the flame's fire, the underwater effect) into its own: it
+  // holds what it read.
+  std::vector<uint8_t> Record() const override { return Written(*m_Layer); }
 
  private:
   std::unique_ptr<DS_2D_Light> m_Layer;
@@ -208,6 +220,8 @@ class SlideSide final : public LiveSide {
     m_Slide->Render();
     m_Slide->EndFrame();
   }
+  // Its layer as read, its lists as the live objects' own copies of their parameter sets.
+  std::vector<uint8_t> Record() const override { return Written(*m_Slide); }
 
  private:
   std::unique_ptr<DS_SlideContainer> m_Slide;
@@ -234,36 +248,55 @@ class ObjectSide final : public LiveSide {
     m_Layer->RenderScene(objects, m_Object ? 1 : 0);
     m_Layer->PostRender();
   }
+  // The copy of the parameter set that the live object owns.
+  std::vector<uint8_t> Record() const override {
+    return m_Object && m_Object->Control() ? Written(*m_Object->Control()) : std::vector<uint8_t>();
+  }
 
  private:
   std::unique_ptr<DS_2D_Light> m_Layer;
   std::unique_ptr<DS_ABObj> m_Object;
 };
 
-// The live side of the object that the class's default record reads into.
+// The object that `record` reads into through the class's registry.
 template <class B>
-std::unique_ptr<B> ReadDefault(const char16_t* name) {
-  const IOF_Virtual_ReaderII<B>* reader = ReaderOf<B>(name);
-  if (!reader) return nullptr;
+std::unique_ptr<B> ReadThrough(const std::vector<uint8_t>& record) {
   size_t left = 0;
-  return ReadRecord(Family<B>::Registry(), Family<B>::DefaultRecord(*reader), left);
+  return ReadRecord(Family<B>::Registry(), record, left);
 }
 
-std::unique_ptr<LiveSide> MakeLiveSide(const VQ_RegisteredName& entry) {
+// The class's default record, as CheckRecords checks it.
+template <class B>
+std::vector<uint8_t> DefaultRecordOf(const char16_t* name) {
+  const IOF_Virtual_ReaderII<B>* reader = ReaderOf<B>(name);
+  return reader ? Family<B>::DefaultRecord(*reader) : std::vector<uint8_t>();
+}
+
+std::vector<uint8_t> DefaultRecordOf(const VQ_RegisteredName& entry) {
+  switch (entry.registry) {
+    case VQ_Registry::Layer: return DefaultRecordOf<DS_2D_Light>(entry.name);
+    case VQ_Registry::Slide: return DefaultRecordOf<DS_SlideContainer>(entry.name);
+    case VQ_Registry::Constructor: return DefaultRecordOf<DS_ABObj_Constructor>(entry.name);
+  }
+  return {};
+}
+
+// The live side of the object that `record` (one of the class's) reads into.
+std::unique_ptr<LiveSide> MakeLiveSide(const VQ_RegisteredName& entry, const std::vector<uint8_t>& record) {
+  if (record.empty()) return nullptr;
   switch (entry.registry) {
     case VQ_Registry::Layer:
-      if (auto layer = ReadDefault<DS_2D_Light>(entry.name)) return std::make_unique<LayerSide>(std::move(layer));
+      if (auto layer = ReadThrough<DS_2D_Light>(record)) return std::make_unique<LayerSide>(std::move(layer));
       break;
     case VQ_Registry::Slide:
-      if (auto slide = ReadDefault<DS_SlideContainer>(entry.name)) return std::make_unique<SlideSide>(std::move(slide));
+      if (auto slide = ReadThrough<DS_SlideContainer>(record)) return std::make_unique<SlideSide>(std::move(slide));
       break;
     case VQ_Registry::Constructor:
-      if (auto set = ReadDefault<DS_ABObj_Constructor>(entry.name)) return std::make_unique<ObjectSide>(*set);
+      if (auto set = ReadThrough<DS_ABObj_Constructor>(record)) return std::make_unique<ObjectSide>(*set);
       break;
   }
   return nullptr;
 }
-
 
 std::string TestName(const testing::TestParamInfo<VQ_RegisteredName>& info) { return DsToUtf8(info.param.name); }
 
@@ -387,7 +420,7 @@ TEST_P(ClassOnDevice, IsMadeAndComesThroughLossAndResetTwice) {
   // objects, then a reset) and before the two resets.
   constexpr unsigned kSeed = 1;
   std::srand(kSeed);
-  std::unique_ptr<LiveSide> side = MakeLiveSide(GetParam());
+  std::unique_ptr<LiveSide> side = MakeLiveSide(GetParam(), DefaultRecordOf(GetParam()));
   ASSERT_NE(side, nullptr) << "the default record does not read";
   EXPECT_TRUE(side->Made());
   const DS_PixelReadback before = Frame(*side, 0.5f);
@@ -420,5 +453,165 @@ TEST_P(ClassOnDevice, IsMadeAndComesThroughLossAndResetTwice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, ClassOnDevice, testing::ValuesIn(kRegisteredClassNames), TestName);
+
+// Every field of a record holding a value other than its default -------------------------------
+
+// The records a class of any registry lists.
+DS_DeclaredRecords DescribeRegistered(const std::string& className) {
+  const ds_string name = DsFromUtf8(className);
+  if (const auto* reader = ReaderOf<DS_2D_Light>(name.c_str())) return reader->Describe();
+  if (const auto* reader = ReaderOf<DS_SlideContainer>(name.c_str())) return reader->Describe();
+  if (const auto* reader = ReaderOf<DS_ABObj_Constructor>(name.c_str())) return reader->Describe();
+  return {};
+}
+
+// The class's record with every field varied; a varied slide holds the base layer, a sparkle
+// system in its first list and a sound in its second, each varied too.
+std::vector<uint8_t> VariedRecordOf(const VQ_RegisteredName& entry) {
+  VQ_VariedRecordWriter writer(DescribeRegistered, "DS_2D_Light",
+                               {{"objects", {"DS_SparkleConstructor"}}, {"list2", {"DS_WAV_Constructor"}}});
+  return writer.Write(DsToUtf8(entry.name));
+}
+
+bool ReadsBackGuidsAside(const VQ_RegisteredName& entry, const std::vector<uint8_t>& record) {
+  switch (entry.registry) {
+    case VQ_Registry::Layer: return ReadsBackTo(Family<DS_2D_Light>::Registry(), record, record, true);
+    case VQ_Registry::Slide: return ReadsBackTo(Family<DS_SlideContainer>::Registry(), record, record, true);
+    case VQ_Registry::Constructor: return ReadsBackTo(Family<DS_ABObj_Constructor>::Registry(), record, record, true);
+  }
+  return false;
+}
+
+// What a live side holds otherwise than the record it was made from, by design: the fields made
+// again from others when the live copy is made, named by the class whose list holds them (and the
+// registered class whose record holds that part, where only one kind derives it).
+struct DerivedField {
+  const char* kind;  // null: in every class that holds the part
+  const char* recordClass;
+  const char* name;
+  std::vector<int> elements;  // the values of a run that are derived; empty: all of them
+  const char* why;
+};
+const DerivedField kDerivedFields[] = {
+    {nullptr, "DS_ViewObjCtrl", "rectangle", {0, 1, 2, 3},
+     "the four edges are made again from the fractions (view) at the picture size current when the copy is made"},
+    {nullptr, "DS_StatObjConstructor", "placement", {0, 1, 2, 3},
+     "the edges are made again at every spawn, to enclose the turned sprite around the centre"},
+    {nullptr, "DS_ClockConstructor", "placement", {0, 1, 2, 3},
+     "the live clock makes the placement the square of side `size` around the centre"},
+    {"DS_DischargeFXConstructor", "DS_BaseSpriteProp", "image", {},
+     "the picture link is made again from the texture choice (library picture 95 or 98) with the device objects"},
+    {nullptr, "DS_FlameLight", "distortion_on", {},
+     "0 once the heat distortion cannot be built (here its effect and bump picture name nothing)"},
+};
+
+// Whether `path` lies in the record of the registered class `kind`.
+bool InKind(const std::string& path, const char* kind) {
+  const std::string segment = std::string(kind) + "/";
+  return path.compare(0, segment.size(), segment) == 0 || path.find("/" + segment) != std::string::npos;
+}
+
+const char* DerivedBecause(const VQ_RecordField& field) {
+  // Masks are keyed by GUID, and a copy may draw a fresh one.
+  if (field.type == "guid") return "a GUID";
+  for (const DerivedField& derived : kDerivedFields) {
+    if (field.recordClass != derived.recordClass || field.name != derived.name) continue;
+    if (derived.kind && !InKind(field.path, derived.kind)) continue;
+    if (derived.elements.empty() ||
+        std::find(derived.elements.begin(), derived.elements.end(), field.element) != derived.elements.end())
+      return derived.why;
+  }
+  return nullptr;
+}
+
+// The pattern brush under its second name has no fields of its own: its live brush runs a
+// DS_PatternBrush copy of the same values, whose record is the nested one.
+std::string PathOfTheCopy(const std::string& kind, const std::string& path) {
+  const std::string outer = "DS_PatternBrushC/";
+  if (kind + "/" == outer && path.compare(0, outer.size(), outer) == 0) return path.substr(outer.size());
+  return path;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  std::ostringstream text;
+  for (uint8_t byte : bytes) text << std::hex << std::setw(2) << std::setfill('0') << int{byte};
+  return text.str();
+}
+
+// `written`, what a copy of an object of class `kind` holds, has every field of the record
+// `fields` that the object was read from, but for the derived ones.
+void ExpectKeepsEveryField(const std::string& kind, const std::vector<VQ_RecordField>& fields,
+                           const std::vector<uint8_t>& written, const VQ_DescribeClass& describe) {
+  std::vector<VQ_RecordField> kept;
+  ASSERT_NO_THROW(kept = VQ_SplitRecord(written, describe)) << Hex(written);
+  ASSERT_EQ(kept.size(), fields.size()) << "the copy holds another shape of record";
+  for (size_t i = 0; i < fields.size(); ++i) {
+    ASSERT_EQ(kept[i].path, PathOfTheCopy(kind, fields[i].path));
+    if (kept[i].bytes == fields[i].bytes || DerivedBecause(fields[i])) continue;
+    ADD_FAILURE() << fields[i].path << ": the copy holds " << Hex(kept[i].bytes) << " where the record holds "
+                  << Hex(fields[i].bytes);
+  }
+}
+
+// A set whose every field (its nested parts' included) differs from the default is read, and its
+// live side made as the saver makes it: a parameter set's live object from its copy of the set
+// (Clone, or the copy the kind makes), a slide's objects from theirs, a layer from its record
+// alone. Written again, what the live side holds is the record, field by field: a field that a
+// copy forgets shows here, where the live object would run on the default.
+TEST_P(ClassOnDevice, ItsLiveSideKeepsEveryFieldOfARecordThatDiffersFromTheDefaults) {
+  const VQ_RegisteredName& entry = GetParam();
+  std::vector<uint8_t> varied;
+  ASSERT_NO_THROW(varied = VariedRecordOf(entry));
+  std::vector<VQ_RecordField> fields, defaults;
+  ASSERT_NO_THROW(fields = VQ_SplitRecord(varied, DescribeRegistered));
+  ASSERT_NO_THROW(defaults = VQ_SplitRecord(DefaultRecordOf(entry), DescribeRegistered));
+  ASSERT_FALSE(fields.empty());
+  // Every field the default record has holds another value here.
+  for (const VQ_RecordField& field : fields) {
+    const auto same = std::find_if(defaults.begin(), defaults.end(),
+                                   [&](const VQ_RecordField& d) { return d.path == field.path; });
+    if (same != defaults.end()) {
+      EXPECT_NE(same->bytes, field.bytes) << field.path << " holds its default";
+    }
+  }
+  // The set holds every value of its record.
+  ASSERT_TRUE(ReadsBackGuidsAside(entry, varied)) << "the set does not write the record it read";
+
+  const std::unique_ptr<LiveSide> side = MakeLiveSide(entry, varied);
+  ASSERT_NE(side, nullptr);
+  ExpectKeepsEveryField(DsToUtf8(entry.name), fields, side->Record(), DescribeRegistered);
+}
+
+// The effects that the flame and underwater layers embed: either layer is to take a read effect
+// into its own by assignment, and the underwater effect, never a slide object, is in no registry.
+// A read effect whose every field differs from its default, assigned to a new one and copied as
+// a brush is, keeps every field in both.
+template <class Effect>
+void CheckEmbeddedEffect(const char* className) {
+  SCOPED_TRACE(className);
+  const VQ_DescribeClass describe = [className](const std::string& name) {
+    return name == className ? DS_DescribeRecord<Effect>(className) : DS_DeclaredRecords();
+  };
+  std::vector<uint8_t> varied;
+  ASSERT_NO_THROW(varied = VQ_VariedRecordWriter(describe, "", {}).Write(className));
+  std::vector<VQ_RecordField> fields;
+  ASSERT_NO_THROW(fields = VQ_SplitRecord(varied, describe));
+  ResourceBuffer buffer(varied.data(), varied.size());
+  DS_DocumentReader reader(&buffer);
+  Effect read;
+  DS_ReadNestedRecord(reader, read);
+  ASSERT_EQ(buffer.Remaining(), 0u);
+  ASSERT_EQ(WithoutGuids(Written(read)), WithoutGuids(varied)) << "the effect does not write the record it read";
+  Effect assigned;
+  assigned = read;
+  ExpectKeepsEveryField(className, fields, Written(assigned), describe);
+  const Effect copied(read);
+  ExpectKeepsEveryField(className, fields, Written(copied), describe);
+}
+
+TEST(EmbeddedEffects, AReadEffectAssignedOrCopiedKeepsEveryField) {
+  CheckEmbeddedEffect<DS_FireFX>("DS_FireFX");
+  CheckEmbeddedEffect<DS_UnderwaterFX>("DS_UnderwaterFX");
+}
 
 }  // namespace
