@@ -1,6 +1,8 @@
 // Picture decoders: resource bytes into managed textures through D3DX's texture loaders on the
 // current device, with the source picture's pixel size. A failed decode gives no texture and a
-// picture size of 0 x 0 (aspect 1.0). Uncompressed DDS files of the bump formats V8U8 and
+// picture size of 0 x 0 (aspect 1.0). Each reads the picture's header first: a picture too large
+// to decode is refused (E_OUTOFMEMORY) before anything is decoded, and one larger than any
+// output shows gets a smaller texture (picture_bound.h). Uncompressed DDS files of the bump formats V8U8 and
 // V16U16, which the device takes but this D3DX does not decode (it answers E_NOTIMPL), are read
 // by our own reader when D3DX fails on them.
 #pragma once
@@ -24,6 +26,9 @@ DS_TextureInfo LoadTextureInfoFromMemory(const void* bytes, uint32_t size);
 // Decodes into `texture` and, on success only, `info`. The loader's failure code, E_FAIL when it
 // reports success without a texture, else S_OK.
 HRESULT CreateTextureFromMemory(D3DXIMAGE_INFO& info, uint32_t size, const void* bytes, DS_Texture& texture);
+// The picture file at `path`, decoded as the bytes are (a bump-format DDS file included); `info`
+// as the loader reports it.
+HRESULT CreateTextureFromFile(const wchar_t* path, D3DXIMAGE_INFO& info, DS_Texture& texture);
 // "DDS" resource `id` of `module`, decoded. E_FAIL when there is no texture (missing resource too).
 HRESULT LoadModuleTextureResource(HMODULE module, int id, DS_Texture& texture, D3DXIMAGE_INFO& info);
 // The program's own "DDS" resource `id`, unfiltered, with a full mip chain or one level.
