@@ -93,25 +93,29 @@ import re, sys
 rows = []
 for line in sys.argv[1:]:
     v = dict(re.findall(r"(\w+)=(\S+)", line))
-    wall = re.search(r"decoded \d+ photographs: ([\d.]+) s wall", line)
-    tex = re.search(r"textures ([\d.]+) MB, refused (\d+)", line)
-    rows.append((int(v["n"]), float(v.get("peak_mb", "nan")), float(wall.group(1)) if wall else float("nan"),
-                 float(tex.group(1)) if tex else float("nan"), v.get("loading"), v.get("first"),
-                 v.get("shown"), v.get("missing")))
+    decoded = re.search(r"decoded \d+ photographs: ([\d.]+) s wall, ([\d.]+) s cpu, textures ([\d.]+) MB", line)
+    number = lambda key: float(v[key]) if v.get(key, "none") != "none" else None
+    rows.append(dict(n=int(v["n"]), peak=number("peak_mb"), shown=v.get("shown"), missing=v.get("missing"),
+                     wall=float(decoded.group(1)) if decoded else None, cpu=float(decoded.group(2)) if decoded else None,
+                     textures=float(decoded.group(3)) if decoded else None,
+                     startup=number("first") - number("loading") if number("first") is not None and number("loading") is not None else None,
+                     startup_cpu=number("startup_cpu")))
 print()
-print("| photographs | peak memory | textures | memory per photograph (over the first album) | "
-      "loading to first photograph | decoding alone | ratio | shown | slides without their photograph |")
+print("| photographs | peak memory | their textures | memory per photograph over the smallest album | "
+      "loading picture to first photograph, wall / CPU | decoding alone, wall / CPU | ratio, wall / CPU | "
+      "photographs seen | slides without their photograph |")
 print("|---|---|---|---|---|---|---|---|---|")
 base = rows[0]
-for n, peak, wall, tex, loading, first, shown, missing in rows:
-    per = "%.1f MB (%.2f x its texture)" % ((peak - base[1]) / (n - base[0]), (peak - base[1]) / (n - base[0]) / (tex / n)) \
-        if n != base[0] and tex == tex else "-"
-    try:
-        startup = float(first) - float(loading)
-        ratio = "%.2f" % (startup / wall)
-        startup = "%.1f s" % startup
-    except (TypeError, ValueError):
-        startup, ratio = "none", "-"
-    print("| %d | %.0f MB | %.0f MB | %s | %s | %.1f s | %s | %s of %d | %s |" % (
-        n, peak, tex, per, startup, wall, ratio, shown, n, "none" if missing == "none" else missing))
+fmt = lambda x, f: f % x if x is not None else "none"
+for r in rows:
+    per = "-"
+    if r["n"] != base["n"] and None not in (r["peak"], base["peak"], r["textures"]):
+        each = (r["peak"] - base["peak"]) / (r["n"] - base["n"])
+        per = "%.1f MB (%.2f x its texture of %.1f MB)" % (each, each / (r["textures"] / r["n"]), r["textures"] / r["n"])
+    ratio = lambda a, b: "%.2f" % (a / b) if a is not None and b else "none"
+    print("| %d | %s | %s | %s | %s / %s | %s / %s | %s / %s | %s of %d | %s |" % (
+        r["n"], fmt(r["peak"], "%.0f MB"), fmt(r["textures"], "%.0f MB"), per,
+        fmt(r["startup"], "%.1f s"), fmt(r["startup_cpu"], "%.1f s"), fmt(r["wall"], "%.1f s"), fmt(r["cpu"], "%.1f s"),
+        ratio(r["startup"], r["wall"]), ratio(r["startup_cpu"], r["cpu"]), r["shown"], r["n"],
+        "none" if r["missing"] == "none" else r["missing"]))
 PY

@@ -52,6 +52,15 @@ def memory(pid):
     return values
 
 
+def cpu_seconds(pid):
+    """User and system time of the process so far (Wine's renderer threads included)."""
+    try:
+        fields = open("/proc/%s/stat" % pid).read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
 def sample(area):
     shot = subprocess.run(["import", "-display", display, "-window", "root", "-crop", area, "+repage", "miff:-"],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30).stdout
@@ -86,6 +95,7 @@ if pid is None:
     sys.exit(1)
 
 loading = first = None
+loading_cpu = first_cpu = None
 seen, peak, rss = set(), 0.0, 0.0
 last_shown = time.time()
 while time.time() < deadline:
@@ -102,11 +112,15 @@ while time.time() < deadline:
         continue
     if first is None and matches(c, colours[0], False):
         first = now - launched
+        first_cpu = cpu_seconds(pid)
     if loading is None and first is None:
         # The loading picture, a square in the middle of the screen, is the saver's first frame.
         centre = sample(CENTRE)
         if centre and brightness(centre) > 20:
             loading = time.time() - launched
+            loading_cpu = cpu_seconds(pid)
+    if first is None and loading is not None:
+        time.sleep(0.5)  # the screen is still while the saver loads: fewer grabs of it
     for k, expected in enumerate(colours):
         if k not in seen and matches(c, expected, True):
             seen.add(k)
@@ -118,7 +132,9 @@ while time.time() < deadline:
         break
 m = memory(pid)
 peak = max(peak, m.get("VmHWM", 0.0))
-print("result=ok pid=%s loading=%s first=%s shown=%d of=%d missing=%s peak_mb=%.1f rss_mb=%.1f" % (
-    pid, "%.2f" % loading if loading is not None else "none", "%.2f" % first if first is not None else "none",
+startup_cpu = first_cpu - loading_cpu if first_cpu is not None and loading_cpu is not None else None
+print("result=ok pid=%s startup_cpu=%s loading=%s first=%s shown=%d of=%d missing=%s peak_mb=%.1f rss_mb=%.1f" % (
+    pid, "%.2f" % startup_cpu if startup_cpu is not None else "none",
+    "%.2f" % loading if loading is not None else "none", "%.2f" % first if first is not None else "none",
     len(seen), len(colours), ",".join(str(k + 1) for k in range(len(colours)) if k not in seen) or "none",
     peak, max(rss, m.get("VmRSS", 0.0))))
