@@ -1,10 +1,11 @@
 // Picture decoders: resource bytes into managed textures through D3DX's texture loaders on the
 // current device, with the source picture's pixel size. A failed decode gives no texture and a
-// picture size of 0 x 0 (aspect 1.0). Each reads the picture's header first: a picture too large
-// to decode is refused (E_OUTOFMEMORY) before anything is decoded, and one larger than any
-// output shows gets a smaller texture (picture_bound.h). Uncompressed DDS files of the bump formats V8U8 and
-// V16U16, which the device takes but this D3DX does not decode (it answers E_NOTIMPL), are read
-// by our own reader when D3DX fails on them.
+// picture size of 0 x 0 (aspect 1.0). Each reads the picture's size from its header first
+// (picture_header.h): a picture too large to decode is refused before anything is decoded
+// (E_OUTOFMEMORY), as is one whose header gives no size (D3DXERR_INVALIDDATA), and one larger
+// than any output shows gets a smaller texture (picture_bound.h). Uncompressed DDS files of the
+// bump formats V8U8 and V16U16, which the device takes but this D3DX does not decode (it answers
+// E_NOTIMPL), are read by our own reader when D3DX fails on them.
 #pragma once
 
 #include <windows.h>

@@ -34,7 +34,8 @@ DS_TextureInfo DS_ResourceCache::LoadTextureFile(const DS_ResourceEntry& entry) 
     if (!g_Device || entry.name.empty()) return;
     D3DXIMAGE_INFO image{};
     Texture texture;
-    if (SUCCEEDED(CreateTextureFromFile(WidePath(entry.name), image, texture))) info.Assign(image.Width, image.Height, texture);
+    if (SUCCEEDED(CreateTextureFromFile(WidePath(entry.name), image, texture)))
+      info.Assign(image.Width, image.Height, texture);
   };
   if (!ServesCurrentDevice()) {
     DS_TextureInfo uncached;
