@@ -36,9 +36,10 @@ struct DS_PictureTexture {
   unsigned width = 0, height = 0;  // kBounded only
 };
 
-// The bytes the picture decoder holds at its peak for a source of width x height pixels: the
-// decoded source in 32-bit pixels twice over (the codec's frame and the loader's converted
-// copy), measured under Wine's D3DX for JPEG and PNG sources.
+// The bytes the picture decoder holds at its peak for a source of width x height pixels, at
+// most: the decoded source twice over in 32-bit pixels (the codec's frame and the loader's
+// converted copy). Measured under Wine's D3DX: 5.8 bytes a pixel for a JPEG, 7.8 for a PNG with
+// alpha, besides the texture.
 uint64_t PictureDecodingBytes(unsigned width, unsigned height);
 // The most a picture's decoding may hold: 1 GiB, a quarter of the address space a
 // large-address-aware 32-bit process has, of which the scene's textures take the rest. A 108 MP
