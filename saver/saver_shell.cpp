@@ -1,5 +1,6 @@
 #include "saver/saver_shell.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "sound/music_graph.h"
@@ -252,4 +253,14 @@ void CSaverShell::FindMonitors() {
     }
     ++m_MonitorCount;
   }
+}
+
+UINT CSaverShell::LongestMonitorSide() const {
+  UINT longest = 0;
+  for (UINT m = 0; m < m_MonitorCount; ++m) {
+    const RECT& r = m_Monitors[m].screenRect;
+    const LONG side = std::max(r.right - r.left, r.bottom - r.top);
+    if (side > 0) longest = std::max(longest, static_cast<UINT>(side));
+  }
+  return longest;
 }

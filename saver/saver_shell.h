@@ -128,6 +128,8 @@ class CSaverShell {
 
   // Monitors and windows.
   void FindMonitors();
+  // The longer side of the largest monitor found, in pixels; 0 when none has a size.
+  UINT LongestMonitorSide() const;
   HRESULT OpenSaverWindows();
   void HandleUserActivity();
 

@@ -4,6 +4,7 @@
 
 #include "core/render/device_globals.h"
 #include "core/resources/doc_res_manager.h"
+#include "core/resources/picture_bound.h"
 #include "saver/app_settings.h"
 #include "saver/config_dialog.h"
 #include "sound/music_graph.h"
@@ -45,6 +46,11 @@ void CSceneSaverApp::SelectOutput(UINT index) {
   g_Device = m_Device;
   if (m_CurrentScene->Manager() != nullptr) g_DocResManager = m_CurrentScene->Manager();
   m_CurrentScene->Context().MakeCurrent();
+}
+
+HRESULT CSceneSaverApp::OnStartup() {
+  SetPictureOutputSide(LongestMonitorSide());
+  return 0;
 }
 
 HRESULT CSceneSaverApp::OnDeviceReset() {

@@ -24,6 +24,9 @@ class CSceneSaverApp : public CSaverShell {
   // Publishes output `index` to everything that draws: its device, its scene's resource manager
   // and its render context (with its view state).
   void SelectOutput(UINT index) override;
+  // Before any output loads its scene: pictures are decoded no larger than the largest monitor
+  // shows (core/resources/picture_bound.h).
+  HRESULT OnStartup() override;
   HRESULT OnDeviceReset() override;
   HRESULT OnDeviceLost() override;
   HRESULT OnDeviceDestroyed() override;

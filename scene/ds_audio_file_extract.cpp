@@ -7,11 +7,11 @@ void DS_AudioFile::ExtractToTempFile() {
   // Windows wide strings are UTF-16 too: the units are copied.
   const std::wstring storedPath(file.name.begin(), file.name.end());
   std::wstring target;
-  switch (ExtractMusicBytes(storedPath, file.Data(), file.bytes.size(), &target)) {
+  switch (ExtractMusicBytes(storedPath, file.Data(), file.Size(), &target)) {
     case DS_MusicExtraction::Nothing:
       break;
     case DS_MusicExtraction::PlayInPlace:
-      file.bytes.clear();
+      file.ClearBytes();
       break;
     case DS_MusicExtraction::Renamed:
       file.SetName(ds_string(target.begin(), target.end()));

@@ -27,12 +27,13 @@ bool BeginsAsSceneDocument(const uint8_t* data, size_t size) {
 
 std::unique_ptr<DS_SlideShow_Light> ReadSceneDocument(const uint8_t* data, size_t size,
                                                       const DS_ManagerRecordReader& readManager,
-                                                      std::string* reason) {
+                                                      std::string* reason, DS_DocumentBytes bytes) {
   if (!data || size == 0) {
     if (reason) *reason = "the document is empty";
     throw DS_E_DOCUMENT_UNUSABLE;
   }
   ResourceBuffer buffer(data, size);
+  buffer.lendsBytes = bytes == DS_DocumentBytes::kOutliveScene;
   try {
     ds_string tag;
     const size_t tagBytes = ParseArchiveString(buffer.cursor, buffer.Remaining(), tag);

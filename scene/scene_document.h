@@ -19,6 +19,11 @@ using DS_ManagerRecordReader = std::function<void(DS_IOF_Virtual& in, uint32_t v
 // class name and version, an empty or cut tag or header) is no scene document at all.
 bool BeginsAsSceneDocument(const uint8_t* data, size_t size);
 
+// Whether a document's bytes outlive the scene read from them, as the program's own resource
+// does (it lives as long as the process): its pictures, sounds, masks and music files then share
+// their bytes with the document in place of keeping copies.
+enum class DS_DocumentBytes { kCopied, kOutliveScene };
+
 // Reads a whole document from `size` bytes at `data`. A missing, empty, truncated or damaged
 // document, one that names a class no registry holds and one without a slide are rejected by
 // throwing the unsigned code DS_E_DOCUMENT_UNUSABLE (0x8200000B), with what was wrong in
@@ -26,7 +31,8 @@ bool BeginsAsSceneDocument(const uint8_t* data, size_t size);
 // be dropped by the caller.
 std::unique_ptr<DS_SlideShow_Light> ReadSceneDocument(const uint8_t* data, size_t size,
                                                       const DS_ManagerRecordReader& readManager,
-                                                      std::string* reason = nullptr);
+                                                      std::string* reason = nullptr,
+                                                      DS_DocumentBytes bytes = DS_DocumentBytes::kCopied);
 
 #ifdef _WIN32
 class DS_DocResManager;
@@ -35,7 +41,8 @@ class DS_DocResManager;
 // manager, which is also stored in g_DocResManager; on failure g_DocResManager is left as it was
 // and the code is thrown.
 std::unique_ptr<DS_SlideShow_Light> LoadSceneFromBytes(const uint8_t* data, size_t size,
-                                                       std::string* reason = nullptr);
-// The program's own document, resource "DDS" 107.
+                                                       std::string* reason = nullptr,
+                                                       DS_DocumentBytes bytes = DS_DocumentBytes::kCopied);
+// The program's own document, resource "DDS" 107, whose bytes the scene borrows.
 std::unique_ptr<DS_SlideShow_Light> LoadSceneDocument();
 #endif

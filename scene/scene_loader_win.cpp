@@ -34,7 +34,8 @@ struct InstallSlideParts {
 
 }  // namespace
 
-std::unique_ptr<DS_SlideShow_Light> LoadSceneFromBytes(const uint8_t* data, size_t size, std::string* reason) {
+std::unique_ptr<DS_SlideShow_Light> LoadSceneFromBytes(const uint8_t* data, size_t size, std::string* reason,
+                                                       DS_DocumentBytes bytes) {
   if (!data || size == 0) {
     if (reason) *reason = "the document is empty";
     throw DS_E_DOCUMENT_UNUSABLE;
@@ -47,7 +48,7 @@ std::unique_ptr<DS_SlideShow_Light> LoadSceneFromBytes(const uint8_t* data, size
   try {
     show = ReadSceneDocument(data, size, [&](DS_IOF_Virtual& in, uint32_t version) {
       if (!manager->ReadFields(in, version)) throw DS_DocumentError("the resource record cannot be read");
-    }, reason);
+    }, reason, bytes);
   } catch (...) {
     manager.reset();
     g_ResourceCache = previousCache;
@@ -64,5 +65,6 @@ std::unique_ptr<DS_SlideShow_Light> LoadSceneDocument() {
   HGLOBAL loaded = size ? LoadResource(nullptr, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) throw DS_E_DOCUMENT_UNUSABLE;
-  return LoadSceneFromBytes(static_cast<const uint8_t*>(bytes), size);
+  // The program's resources stay mapped until the process ends.
+  return LoadSceneFromBytes(static_cast<const uint8_t*>(bytes), size, nullptr, DS_DocumentBytes::kOutliveScene);
 }

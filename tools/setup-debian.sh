@@ -10,7 +10,7 @@ native_packages=(
   libxcomposite1 libxcursor1 libxi6 libasound2-plugins
   libpulse0 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   xvfb xauth x11-utils imagemagick xdotool icoutils
-  pulseaudio pulseaudio-utils ccache
+  pulseaudio pulseaudio-utils ccache libjpeg-turbo-progs
 )
 i386_packages=(
   wine32:i386 libwine:i386

@@ -1,6 +1,7 @@
 // The value types in which the document carries its resources, as far as the document stream
 // reads them: a named block of bytes and one resource entry (embedded bytes, a file path, or an
-// id in a resource library). The bytes are owned; an empty vector means "no bytes".
+// id in a resource library). The bytes are owned, or borrowed from a document that outlives
+// the blob; no bytes of either kind means "no bytes".
 #pragma once
 
 #include <cstdint>
@@ -10,29 +11,44 @@
 
 struct DS_NamedBlob {
   ds_string name;
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes;  // owned bytes; empty while the blob borrows them
+  // Bytes that the blob shares with a document that outlives it (the program's own scene, which
+  // lives as long as the process), in place of a copy; copies of the blob share them too.
+  const uint8_t* borrowed = nullptr;
+  uint32_t borrowedSize = 0;
 
-  bool HasBytes() const { return !bytes.empty(); }
-  const uint8_t* Data() const { return bytes.empty() ? nullptr : bytes.data(); }
-  uint32_t Size() const { return static_cast<uint32_t>(bytes.size()); }
+  bool HasBytes() const { return borrowedSize != 0 || !bytes.empty(); }
+  const uint8_t* Data() const { return borrowedSize != 0 ? borrowed : bytes.empty() ? nullptr : bytes.data(); }
+  uint32_t Size() const { return borrowedSize != 0 ? borrowedSize : static_cast<uint32_t>(bytes.size()); }
+  bool Borrows() const { return borrowedSize != 0; }
 
   // A different name drops the bytes, which belonged to the old name; the same name keeps them.
   void SetName(const ds_string& newName) {
     if (newName == name) return;
-    bytes.clear();
+    ClearBytes();
     name = newName;
   }
   // Replaces the bytes with a copy of `size` bytes at `data` (none when size is 0).
   void SetData(uint32_t size, const void* data) {
+    ClearBytes();
     const auto* first = static_cast<const uint8_t*>(data);
-    if (size == 0 || first == nullptr) {
-      bytes.clear();
-      return;
+    if (size != 0 && first != nullptr) bytes.assign(first, first + size);
+  }
+  // Shares `size` bytes at `data`, which must outlive the blob and every copy of it.
+  void Borrow(uint32_t size, const uint8_t* data) {
+    ClearBytes();
+    if (size != 0 && data != nullptr) {
+      borrowed = data;
+      borrowedSize = size;
     }
-    bytes.assign(first, first + size);
+  }
+  void ClearBytes() {
+    bytes.clear();
+    borrowed = nullptr;
+    borrowedSize = 0;
   }
   void Clear() {
-    bytes.clear();
+    ClearBytes();
     name.clear();
   }
 };

@@ -108,24 +108,27 @@ void DS_IOF_R<ResourceBuffer>::ReadBool(bool& value) {
   value = byte != 0;
 }
 
-void DS_IOF_R<ResourceBuffer>::ReadBlobBytes(std::vector<uint8_t>& bytes) {
+void DS_IOF_R<ResourceBuffer>::ReadBlobBytes(DS_NamedBlob& blob) {
   uint32_t size = 0;
   Copy(&size, 4);
   if (size > m_Buffer->Remaining()) Fail("a block of bytes runs past the end of the document");
   // The old bytes are always replaced: a blob read with no bytes keeps none.
-  bytes.assign(m_Buffer->cursor, m_Buffer->cursor + size);
+  if (m_Buffer->lendsBytes)
+    blob.Borrow(size, m_Buffer->cursor);
+  else
+    blob.SetData(size, m_Buffer->cursor);
   m_Buffer->cursor += size;
 }
 
 void DS_IOF_R<ResourceBuffer>::ReadNamedBlob(DS_NamedBlob& blob) {
-  ReadBlobBytes(blob.bytes);
+  ReadBlobBytes(blob);
   ReadString(blob.name);
 }
 
 void DS_IOF_R<ResourceBuffer>::ReadResourceEntry(DS_ResourceEntry& entry) {
   Copy(&entry.resourceId, 4);
   ReadString(entry.libraryPath);
-  ReadBlobBytes(entry.bytes);
+  ReadBlobBytes(entry);
   ReadString(entry.name);
 }
 
@@ -173,7 +176,7 @@ void DS_IOF_ByteWriter::WriteBool(const bool& value) {
 void DS_IOF_ByteWriter::WriteNamedBlob(const DS_NamedBlob& blob) {
   const uint32_t size = blob.Size();
   Append(&size, 4);
-  if (size != 0) Append(blob.bytes.data(), size);
+  if (size != 0) Append(blob.Data(), size);
   WriteString(blob.name);
 }
 
@@ -182,6 +185,6 @@ void DS_IOF_ByteWriter::WriteResourceEntry(const DS_ResourceEntry& entry) {
   WriteString(entry.libraryPath);
   const uint32_t size = entry.Size();
   Append(&size, 4);
-  if (size != 0) Append(entry.bytes.data(), size);
+  if (size != 0) Append(entry.Data(), size);
   WriteString(entry.name);
 }

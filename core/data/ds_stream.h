@@ -90,6 +90,9 @@ struct ResourceBuffer {
   const uint8_t* cursor = nullptr;  // next unread byte, or null
   const uint8_t* end = nullptr;     // one past the last byte of the block
   bool failed = false;              // sticky: set by the first read that did not fit
+  // Set, the block outlives everything read from it, and blobs borrow their bytes from it in
+  // place of a copy (DS_NamedBlob::Borrow).
+  bool lendsBytes = false;
 
   ResourceBuffer() = default;
   ResourceBuffer(const void* data, size_t size)
@@ -131,7 +134,7 @@ class DS_IOF_R<ResourceBuffer> final : public DS_IOF_Virtual {
   void Copy(void* target, size_t count);
   [[noreturn]] void Fail(const char* what);
   // The blob part shared by entries and blobs: u32 n and n bytes.
-  void ReadBlobBytes(std::vector<uint8_t>& bytes);
+  void ReadBlobBytes(DS_NamedBlob& blob);
 
   ResourceBuffer* m_Buffer;
 };

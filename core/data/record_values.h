@@ -203,12 +203,14 @@ struct DS_BlobBytes {
 template <>
 struct DS_Value<DS_BlobBytes> {
   static void Read(DS_IOF_Virtual& in, DS_BlobBytes v) {
-    v.blob.bytes.resize(DS_ReadCount(in, 1));
-    for (uint8_t& byte : v.blob.bytes) in.ReadByte(byte);
+    std::vector<uint8_t> bytes(DS_ReadCount(in, 1));
+    for (uint8_t& byte : bytes) in.ReadByte(byte);
+    v.blob.ClearBytes();
+    v.blob.bytes = std::move(bytes);
   }
   static void Write(DS_IOF_Virtual& out, const DS_BlobBytes& v) {
     out.WriteUInt(v.blob.Size());
-    for (const uint8_t byte : v.blob.bytes) out.WriteByte(byte);
+    for (uint32_t i = 0; i < v.blob.Size(); ++i) out.WriteByte(v.blob.Data()[i]);
   }
   static const char* Type() { return "uint"; }
   static std::string Text(const DS_BlobBytes& v) { return std::to_string(v.blob.Size()); }

@@ -60,11 +60,11 @@ void DS_DocResManager::BuildFromTables(DS_ResourceRecordTables&& tables, uint32_
   // Pictures decode through this manager's own cache: its objects then belong to the device of
   // this manager's output, whichever manager was constructed last.
   DS_ResourceCache& cache = Cache();
-  for (const auto& element : store.pictureEntries) {
+  for (auto& element : store.pictureEntries) {
     const DS_ResourceKey& key = element.first;
     DS_ImageSet& set = store.imageSets[key];
     std::vector<DS_ResourceEntry>& raw = store.rawEntries[key];
-    raw = element.second;
+    raw = std::move(element.second);  // the table is emptied below: no second copy of the bytes
     set.textures.resize(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
       DS_TextureInfo decoded = cache.LoadImage(raw[i]);

@@ -6,20 +6,69 @@
 #include "core/data/document_paths.h"
 #include "core/render/device_globals.h"
 #include "core/resources/dds_layout.h"
+#include "core/resources/picture_bound.h"
+#include "core/resources/picture_header.h"
 
 namespace {
 
-// Files larger than this are not read into memory for the bump-format reader.
-constexpr DWORD kBumpDdsFileLimit = 64u << 20;
+// Picture files larger than this are not read: none that decodes within the decoding budget is.
+constexpr DWORD kPictureFileLimit = 256u << 20;
+
+// The whole file at `path`, of at most `limit` bytes. A path that may not be opened
+// (MayOpenDocumentPath) is a missing file, refused before any file-system call.
+bool ReadPictureFile(const wchar_t* path, DWORD limit, std::vector<std::uint8_t>& bytes) {
+  if (!path || !MayOpenDocumentPath(path)) return false;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER length{};
+  DWORD read = 0;
+  const bool fits = GetFileSizeEx(file, &length) && length.QuadPart > 0 && length.QuadPart <= limit;
+  if (fits) bytes.resize(static_cast<size_t>(length.QuadPart));
+  const bool ok = fits && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                  read == bytes.size();
+  CloseHandle(file);
+  return ok;
+}
+
+DS_TextureLimits CurrentDeviceTextureLimits() {
+  DS_TextureLimits limits;
+  D3DCAPS9 caps{};
+  if (!g_Device || FAILED(g_Device->GetDeviceCaps(&caps))) return limits;
+  limits.maxWidth = caps.MaxTextureWidth;
+  limits.maxHeight = caps.MaxTextureHeight;
+  limits.powerOfTwoOnly = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+  return limits;
+}
+
+// The loader's size arguments for the picture in `bytes` (see picture_bound.h): D3DX_DEFAULT,
+// or a smaller size. A picture too large to decode is refused with E_OUTOFMEMORY, and one whose
+// size its header does not give (no picture of a format the loaders take) with
+// D3DXERR_INVALIDDATA, as the loader would refuse it.
+HRESULT ChooseLoaderSize(const void* bytes, uint32_t size, UINT& width, UINT& height) {
+  width = height = D3DX_DEFAULT;
+  unsigned pictureWidth = 0, pictureHeight = 0;
+  if (!ReadPictureSize(bytes, size, pictureWidth, pictureHeight)) return D3DXERR_INVALIDDATA;
+  const DS_PictureTexture chosen =
+      ChoosePictureTexture(pictureWidth, pictureHeight, PictureOutputSide(), CurrentDeviceTextureLimits());
+  if (chosen.kind == DS_PictureTexture::kRefused) return E_OUTOFMEMORY;
+  if (chosen.kind == DS_PictureTexture::kBounded) {
+    width = chosen.width;
+    height = chosen.height;
+  }
+  return S_OK;
+}
 
 HRESULT DecodeFromMemory(const void* bytes, uint32_t size, UINT mipLevels, DWORD filter, DWORD mipFilter,
                          D3DXIMAGE_INFO* info, DS_Texture& texture) {
   texture.Reset();
   if (!g_Device || !bytes || size == 0) return E_FAIL;
+  UINT width = D3DX_DEFAULT, height = D3DX_DEFAULT;
+  const HRESULT sized = ChooseLoaderSize(bytes, size, width, height);
+  if (FAILED(sized)) return sized;
   IDirect3DTexture9* made = nullptr;
-  const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(g_Device, bytes, size, D3DX_DEFAULT, D3DX_DEFAULT,
-                                                         mipLevels, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, filter,
-                                                         mipFilter, 0, info, nullptr, &made);
+  const HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(g_Device, bytes, size, width, height, mipLevels, 0,
+                                                         D3DFMT_UNKNOWN, D3DPOOL_MANAGED, filter, mipFilter, 0,
+                                                         info, nullptr, &made);
   if (FAILED(hr)) {
     if (made) made->Release();
     // This D3DX refuses the bump formats; a well-formed file of one is read here instead.
@@ -69,21 +118,11 @@ HRESULT CreateTextureFromBumpDds(const void* bytes, size_t size, bool fullChain,
   return S_OK;
 }
 
-HRESULT CreateTextureFromBumpDdsFile(const wchar_t* path, D3DXIMAGE_INFO* info, DS_Texture& texture) {
+HRESULT CreateTextureFromFile(const wchar_t* path, D3DXIMAGE_INFO& info, DS_Texture& texture) {
   texture.Reset();
-  if (!MayOpenDocumentPath(path)) return E_FAIL;
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return E_FAIL;
   std::vector<std::uint8_t> bytes;
-  LARGE_INTEGER length{};
-  DWORD read = 0;
-  const bool fits = GetFileSizeEx(file, &length) && length.QuadPart > 0 && length.QuadPart <= kBumpDdsFileLimit;
-  if (fits) bytes.resize(static_cast<size_t>(length.QuadPart));
-  const bool ok = fits && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                  read == bytes.size();
-  CloseHandle(file);
-  if (!ok) return E_FAIL;
-  return CreateTextureFromBumpDds(bytes.data(), bytes.size(), false, info, texture);
+  if (!ReadPictureFile(path, kPictureFileLimit, bytes)) return E_FAIL;
+  return CreateTextureFromMemory(info, static_cast<uint32_t>(bytes.size()), bytes.data(), texture);
 }
 
 bool FindModuleResource(HMODULE module, int id, const wchar_t* type, const void*& data, DWORD& size) {

@@ -36,13 +36,9 @@ DS_TextureInfo DS_ResourceCache::LoadTextureFile(const DS_ResourceEntry& entry) 
     info = DS_TextureInfo();
     if (!g_Device || entry.name.empty()) return;
     D3DXIMAGE_INFO image{};
-    IDirect3DTexture9* made = nullptr;
-    const HRESULT hr = D3DXCreateTextureFromFileExW(g_Device, WidePath(entry.name), D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
-                                                    D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
-                                                    D3DX_FILTER_NONE, 0, &image, nullptr, &made);
-    Texture texture(made);
-    if (FAILED(hr)) CreateTextureFromBumpDdsFile(WidePath(entry.name), &image, texture);
-    if (texture) info.Assign(image.Width, image.Height, texture);
+    Texture texture;
+    if (SUCCEEDED(CreateTextureFromFile(WidePath(entry.name), image, texture)))
+      info.Assign(image.Width, image.Height, texture);
   };
   if (!ServesCurrentDevice()) {
     DS_TextureInfo uncached;

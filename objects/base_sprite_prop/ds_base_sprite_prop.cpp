@@ -57,7 +57,7 @@ void DS_BaseSpriteProp::PrepareImageLinks() {
   if (!key.name.empty() || key.stamp != 0 || !g_DocResManager) return;
   // An empty legacy list makes no link: the kind shows no picture.
   g_DocResManager->MakeMultiFrameImageLink(legacyFrameTimes, image, legacyImages);
-  if (!legacyOverlay.bytes.empty()) g_DocResManager->MakeImageLink(legacyOverlay, overlayImage);
+  if (legacyOverlay.HasBytes()) g_DocResManager->MakeImageLink(legacyOverlay, overlayImage);
   legacyFrameTimes.clear();
   legacyImages.clear();
   legacyOverlay = DS_ResourceEntry();

@@ -5,6 +5,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,26 @@ TEST_P(SaverResources, EveryStringHasItsExactText) {
   // No message outside the table (the unspecified-problem text covers every other code).
   wchar_t text[100] = L"";
   EXPECT_EQ(LoadStringW(module_, 2113, text, 100), 0);
+}
+
+// The 32-bit program asks for the 4 GB of address space that 64-bit Windows gives it, so that an
+// album of photographs' textures fits; the 64-bit one has it by default.
+TEST_P(SaverResources, IsLargeAddressAware) {
+  FILE* file = _wfopen(path_.c_str(), L"rb");
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> head(4096);
+  head.resize(fread(head.data(), 1, head.size(), file));
+  fclose(file);
+  ASSERT_GE(head.size(), sizeof(IMAGE_DOS_HEADER));
+  IMAGE_DOS_HEADER dos;
+  std::memcpy(&dos, head.data(), sizeof(dos));
+  ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
+  const size_t fileHeader = static_cast<size_t>(dos.e_lfanew) + 4;
+  ASSERT_LE(fileHeader + sizeof(IMAGE_FILE_HEADER), head.size());
+  ASSERT_EQ(std::memcmp(head.data() + dos.e_lfanew, "PE\0\0", 4), 0);
+  IMAGE_FILE_HEADER header;
+  std::memcpy(&header, head.data() + fileHeader, sizeof(header));
+  EXPECT_NE(header.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE, 0) << std::hex << header.Characteristics;
 }
 
 TEST_P(SaverResources, HasTheWindowIcon) {

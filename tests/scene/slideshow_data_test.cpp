@@ -121,6 +121,15 @@ class SceneDocument : public testing::Test {
     return 0;
   }
 
+  // The written default scene that VQ_DEFAULT_SCENE names; empty (with a failure) without it.
+  static std::vector<uint8_t> DefaultSceneBytes() {
+    const char* path = std::getenv("VQ_DEFAULT_SCENE");
+    EXPECT_NE(path, nullptr) << "VQ_DEFAULT_SCENE names the written default scene";
+    std::ifstream file(path ? path : "", std::ios::binary);
+    EXPECT_TRUE(file) << (path ? path : "");
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  }
+
   uint32_t managerVersion = 0;
 };
 
@@ -313,12 +322,37 @@ TEST_F(SceneDocument, ContentToolDocumentsLoad) {
   EXPECT_EQ(tables.pictureEntries.size(), 3u);
 }
 
+// A document whose bytes outlive the scene (the program's own resource) lends them: every
+// picture, mask and music file of the default scene points into the document, and none is
+// copied; read from bytes that do not outlive it, each keeps a copy of its own.
+TEST_F(SceneDocument, ADocumentThatOutlivesItsSceneLendsItsBytes) {
+  const std::vector<uint8_t> bytes = DefaultSceneBytes();
+  ASSERT_FALSE(bytes.empty());
+  for (const DS_DocumentBytes lifetime : {DS_DocumentBytes::kOutliveScene, DS_DocumentBytes::kCopied}) {
+    const bool lent = lifetime == DS_DocumentBytes::kOutliveScene;
+    DS_ResourceRecordTables tables;
+    const auto show = ReadSceneDocument(bytes.data(), bytes.size(), [&](DS_IOF_Virtual& in, uint32_t version) {
+      ReadResourceRecordTables(in, version, tables);
+    }, nullptr, lifetime);
+    std::vector<const DS_NamedBlob*> blobs;
+    for (const auto& element : tables.pictureEntries)
+      for (const DS_ResourceEntry& entry : element.second) blobs.push_back(&entry);
+    for (const DS_MaskEntry& mask : tables.pendingMasks) blobs.push_back(&mask.blob);
+    for (const auto& music : show->MusicFiles()) blobs.push_back(&music->file);
+    ASSERT_GT(blobs.size(), 20u);
+    for (const DS_NamedBlob* blob : blobs) {
+      ASSERT_TRUE(blob->HasBytes());
+      const bool inDocument = blob->Data() >= bytes.data() && blob->Data() + blob->Size() <= bytes.data() + bytes.size();
+      EXPECT_EQ(inDocument, lent);
+      EXPECT_EQ(blob->Borrows(), lent);
+      EXPECT_EQ(blob->bytes.empty(), lent);
+    }
+  }
+}
+
 TEST_F(SceneDocument, DefaultSceneLoadsWithItsPicturesAndMusic) {
-  const char* path = std::getenv("VQ_DEFAULT_SCENE");
-  ASSERT_NE(path, nullptr) << "VQ_DEFAULT_SCENE names the written default scene";
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << path;
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = DefaultSceneBytes();
+  ASSERT_FALSE(bytes.empty());
   DS_ResourceRecordTables tables;
   const auto show = ReadSceneDocument(bytes.data(), bytes.size(), [&](DS_IOF_Virtual& in, uint32_t version) {
     ReadResourceRecordTables(in, version, tables);

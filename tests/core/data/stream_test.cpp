@@ -192,6 +192,51 @@ TEST(Blobs, NamedBlobAndResourceEntry) {
   EXPECT_EQ(r.reader.Remaining(), 0u);
 }
 
+// A block that outlives what is read from it lends its bytes: entries and blobs point into it,
+// copies share it, the writer writes the same bytes, and giving a blob other bytes or another
+// name ends the loan without touching the block.
+TEST(Blobs, ABlockThatOutlivesItsReadersLendsItsBytes) {
+  const auto bytes = TestBytes()
+                         .I32(0).Str(u"").U32(4).U8(1).U8(2).U8(3).U8(4).Str(u"photo.jpg")
+                         .U32(2).U8(9).U8(8).Str(u"song.wav")
+                         .U32(0).Str(u"empty")
+                         .bytes;
+  Reading r(bytes);
+  r.buffer.lendsBytes = true;
+  DS_ResourceEntry entry;
+  entry.SetData(3, "old");
+  r.reader.ReadResourceEntry(entry);
+  EXPECT_TRUE(entry.Borrows());
+  EXPECT_TRUE(entry.bytes.empty());  // the old copy went
+  EXPECT_EQ(entry.Data(), bytes.data() + 4 + 4 + 4);
+  EXPECT_EQ(entry.Size(), 4u);
+  DS_NamedBlob blob, empty;
+  r.reader.ReadNamedBlob(blob);
+  r.reader.ReadNamedBlob(empty);
+  EXPECT_EQ(std::vector<uint8_t>(blob.Data(), blob.Data() + blob.Size()), (std::vector<uint8_t>{9, 8}));
+  EXPECT_FALSE(empty.HasBytes());
+  EXPECT_FALSE(empty.Borrows());
+
+  const DS_ResourceEntry copy = entry;
+  EXPECT_EQ(copy.Data(), entry.Data());
+  DS_IOF_ByteWriter writer;
+  writer.WriteResourceEntry(copy);
+  writer.WriteNamedBlob(blob);
+  writer.WriteNamedBlob(empty);
+  EXPECT_EQ(writer.Bytes(), bytes);
+
+  DS_NamedBlob renamed = blob, replaced = blob, cleared = blob;
+  renamed.SetName(u"other.wav");
+  replaced.SetData(1, "x");
+  cleared.ClearBytes();
+  EXPECT_FALSE(renamed.HasBytes());
+  EXPECT_EQ(replaced.Size(), 1u);
+  EXPECT_EQ(*replaced.Data(), 'x');
+  EXPECT_FALSE(cleared.HasBytes());
+  EXPECT_EQ(blob.Size(), 2u);  // the others' changes leave the lender's bytes to the rest
+  EXPECT_EQ(bytes[4 + 4 + 4], 1u);
+}
+
 TEST(Blobs, SizesBeyondTheBlockFailBeforeAllocating) {
   for (uint32_t size : {5u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     const auto bytes = TestBytes().U32(size).U8(1).U8(2).U8(3).U8(4).bytes;

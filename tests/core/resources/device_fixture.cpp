@@ -1,6 +1,7 @@
 #include "tests/core/resources/device_fixture.h"
 
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 TestDevice::TestDevice() {
@@ -34,7 +35,8 @@ HRESULT TestDevice::Reset() {
   return device->Reset(&copy);
 }
 
-std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height, D3DCOLOR colour) {
+std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height,
+                             const std::function<D3DCOLOR(unsigned x, unsigned y)>& colourAt) {
   std::vector<uint8_t> bytes;
   DS_ComHolder<IDirect3DTexture9> texture;
   if (FAILED(D3DXCreateTexture(device, width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Receive())))
@@ -43,7 +45,7 @@ std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned 
   if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) return bytes;
   for (unsigned y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<D3DCOLOR*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (unsigned x = 0; x < width; ++x) row[x] = colour;
+    for (unsigned x = 0; x < width; ++x) row[x] = colourAt(x, y);
   }
   texture->UnlockRect(0);
   DS_ComHolder<ID3DXBuffer> file;
@@ -51,6 +53,10 @@ std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned 
   const auto* data = static_cast<const uint8_t*>(file->GetBufferPointer());
   bytes.assign(data, data + file->GetBufferSize());
   return bytes;
+}
+
+std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height, D3DCOLOR colour) {
+  return MakePng(device, width, height, [colour](unsigned, unsigned) { return colour; });
 }
 
 std::vector<uint8_t> TinyEffectBinary() {

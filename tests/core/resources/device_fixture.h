@@ -6,6 +6,7 @@
 #include <d3dx9.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/render/device_globals.h"
@@ -38,6 +39,9 @@ class CurrentDevice {
 
 // PNG bytes of a width x height picture filled with one colour, made through D3DX.
 std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height, D3DCOLOR colour);
+// The same with the colour of each pixel.
+std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height,
+                             const std::function<D3DCOLOR(unsigned x, unsigned y)>& colourAt);
 // The 324-byte compiled effect: one float4 "Color", technique "T0", pass "P0", one pixel shader.
 std::vector<uint8_t> TinyEffectBinary();
 // The same with a texture parameter "Tex".

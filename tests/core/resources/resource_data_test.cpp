@@ -11,6 +11,8 @@
 #include "core/resources/image_set_container.h"
 #include "core/resources/mask_entry.h"
 #include "core/resources/noise.h"
+#include "core/resources/picture_bound.h"
+#include "core/resources/picture_header.h"
 #include "core/resources/resource_entry.h"
 #include "core/resources/resource_record.h"
 #include "tests/support/test_bytes.h"
@@ -287,4 +289,140 @@ TEST(MaskBounds, TheTexelsWithAlphaWidenedByHalfATexel) {
   }
   EXPECT_TRUE(MaskBoundsOfAlpha(nullptr, 8, 4, 40, 4).Whole());
   EXPECT_TRUE(MaskBoundsOfAlpha(std::vector<uint8_t>(4).data(), 0, 0, 0, 4).Whole());
+}
+
+// A picture's texture: the loader's own size while it fits both the outputs (the power of two at
+// or above their longer side) and the device; otherwise the largest that does, with the picture's
+// aspect (powers of two where the device takes only those); refused when decoding it would not
+// fit the process. The largest output here is 1920 x 1080 unless a case says otherwise.
+TEST(PictureBound, TextureSizeForOutputsDeviceAndDecodingBudget) {
+  const DS_TextureLimits anySize{16384, 16384, false}, powersOfTwo{16384, 16384, true};
+  using P = DS_PictureTexture;
+  const struct {
+    const char* what;
+    unsigned width, height, output;
+    DS_TextureLimits limits;
+    P::Kind kind;
+    unsigned expectedWidth, expectedHeight;
+  } cases[] = {
+      {"a scene picture on a 1024 x 768 screen", 1024, 768, 1024, anySize, P::kLoaderSize, 0, 0},
+      {"a scene picture, no output known", 1024, 768, 0, anySize, P::kLoaderSize, 0, 0},
+      {"a 12 MP photograph", 4032, 3024, 1920, anySize, P::kBounded, 2048, 1536},
+      {"the same held upright", 3024, 4032, 1920, anySize, P::kBounded, 1536, 2048},
+      {"the same on a device of powers of two", 4032, 3024, 1920, powersOfTwo, P::kBounded, 2048, 2048},
+      {"a 108 MP photograph", 12000, 9000, 1920, anySize, P::kBounded, 2048, 1536},
+      {"a 108 MP photograph, no output known", 12000, 9000, 0, anySize, P::kLoaderSize, 0, 0},
+      {"a device smaller than the output", 4032, 3024, 4000, {2048, 1024, false}, P::kBounded, 1365, 1024},
+      {"a picture whose loader size only passes the screen", 1100, 800, 1024, anySize, P::kBounded, 1024, 745},
+      {"a strip, powers of two", 1025, 10, 1024, powersOfTwo, P::kBounded, 1024, 16},
+      {"a strip thinner than a texel once scaled", 60000, 10, 1024, anySize, P::kBounded, 1024, 1},
+      {"decoding exactly at the budget", 16384, 8192, 1920, anySize, P::kBounded, 2048, 1024},
+      {"decoding one row past the budget", 16384, 8193, 1920, anySize, P::kRefused, 0, 0},
+      {"16000 x 12000", 16000, 12000, 1920, anySize, P::kRefused, 0, 0},
+      {"a 40000 x 40000 bomb, no output known", 40000, 40000, 0, anySize, P::kRefused, 0, 0},
+      {"no pixels: left to the loader", 0, 768, 1920, anySize, P::kLoaderSize, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const P chosen = ChoosePictureTexture(c.width, c.height, c.output, c.limits);
+    EXPECT_EQ(chosen.kind, c.kind) << c.what;
+    if (chosen.kind != P::kBounded || c.kind != P::kBounded) continue;
+    EXPECT_EQ(chosen.width, c.expectedWidth) << c.what;
+    EXPECT_EQ(chosen.height, c.expectedHeight) << c.what;
+  }
+  EXPECT_EQ(PictureDecodingBytes(16384, 8192), kPictureDecodingBudget);
+}
+
+TEST(PictureBound, OutputSideRoundsUpToAPowerOfTwo) {
+  const std::pair<unsigned, unsigned> cases[] = {{0, 0}, {600, 1024}, {1024, 1024}, {1025, 2048}, {1920, 2048}, {3840, 4096}};
+  for (const auto& [output, side] : cases) EXPECT_EQ(OutputTextureSide(output), side) << output;
+  EXPECT_EQ(PowerOfTwoAtOrAbove(0xFFFFFFFFu), 1u << 31);
+}
+
+namespace {
+
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::vector<uint8_t> Big32Bytes(uint32_t v) {
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8),
+          static_cast<uint8_t>(v)};
+}
+std::vector<uint8_t> Little32Bytes(uint32_t v) {
+  return {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 24)};
+}
+
+// A JPEG segment: marker, big-endian length counting itself, body.
+std::vector<uint8_t> Segment(uint8_t marker, const std::vector<uint8_t>& body) {
+  const size_t length = body.size() + 2;
+  return Concat({{0xFF, marker, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)}, body});
+}
+// A frame header body: precision 8, height, width, one component.
+std::vector<uint8_t> Frame(unsigned width, unsigned height) {
+  return {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height), static_cast<uint8_t>(width >> 8),
+          static_cast<uint8_t>(width), 1, 1, 0x11, 0};
+}
+
+}  // namespace
+
+// The size a picture's header states, for every format the loaders take, without decoding; a
+// header of another format, a damaged one or one cut anywhere gives nothing.
+TEST(PictureHeader, SizeFromEachFormatsHeader) {
+  const std::vector<uint8_t> png = Concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Big32Bytes(13),
+                                           {'I', 'H', 'D', 'R'}, Big32Bytes(40000), Big32Bytes(30000), {8, 2, 0, 0, 0}});
+  const std::vector<uint8_t> app1(60000, 0x45);  // a long block of camera data first
+  const std::vector<uint8_t> jpeg = Concat({{0xFF, 0xD8}, Segment(0xE0, {'J', 'F', 'I', 'F', 0}), Segment(0xE1, app1),
+                                            Segment(0xC4, {0, 1, 2}), {0xFF, 0xFF}, Segment(0xC2, Frame(4032, 3024)),
+                                            Segment(0xDA, {1, 1, 0, 0, 0x3F, 0})});
+  const std::vector<uint8_t> scanFirst = Concat({{0xFF, 0xD8}, Segment(0xDA, {1}), Segment(0xC0, Frame(8, 8))});
+  const std::vector<uint8_t> bmpInfo = Concat({{'B', 'M'}, std::vector<uint8_t>(12), Little32Bytes(40),
+                                               Little32Bytes(640), Little32Bytes(static_cast<uint32_t>(-480))});
+  const std::vector<uint8_t> bmpCore = Concat({{'B', 'M'}, std::vector<uint8_t>(12), Little32Bytes(12),
+                                               {0x20, 0x03, 0x58, 0x02}, std::vector<uint8_t>(4)});
+  const std::vector<uint8_t> dds = Concat({{'D', 'D', 'S', ' '}, Little32Bytes(124), Little32Bytes(0x100F),
+                                           Little32Bytes(256), Little32Bytes(512)});
+  std::vector<uint8_t> tga(18);
+  tga[2] = 2;
+  tga[12] = 0x40;  // 64
+  tga[14] = 0x20;  // 32
+  tga[16] = 24;
+  std::vector<uint8_t> zeroPng = png;
+  std::fill(zeroPng.begin() + 16, zeroPng.begin() + 20, 0);
+
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool found;
+    unsigned width, height;
+    size_t needed;  // the bytes up to the end of the size
+  } cases[] = {
+      {"PNG", png, true, 40000, 30000, 24},
+      {"JPEG with camera data, tables and fill bytes before a progressive frame", jpeg, true, 4032, 3024,
+       jpeg.size() - Segment(0xDA, {1, 1, 0, 0, 0x3F, 0}).size() - 4},
+      {"JPEG whose scan comes before any frame", scanFirst, false, 0, 0, 0},
+      {"BMP stored top row first", bmpInfo, true, 640, 480, 26},
+      {"BMP with the old core header", bmpCore, true, 800, 600, 22},
+      {"DDS", dds, true, 512, 256, 20},
+      {"TGA", tga, true, 64, 32, 18},
+      {"a PNG of no pixels", zeroPng, false, 0, 0, 0},
+      {"no picture", Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), false, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    unsigned width = 7, height = 7;
+    EXPECT_EQ(ReadPictureSize(c.bytes.data(), c.bytes.size(), width, height), c.found) << c.what;
+    EXPECT_EQ(width, c.found ? c.width : 7u) << c.what;
+    EXPECT_EQ(height, c.found ? c.height : 7u) << c.what;
+    if (!c.found) continue;
+    // Cut anywhere before the size is complete, the header gives nothing (and reads nothing past
+    // the cut: the sanitizers watch a copy of exactly that length).
+    for (size_t cut = 0; cut < c.needed; cut += cut < 64 ? 1 : 997) {
+      const std::vector<uint8_t> prefix(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+      EXPECT_FALSE(ReadPictureSize(prefix.data(), prefix.size(), width, height)) << c.what << " cut at " << cut;
+    }
+  }
+  unsigned width = 0, height = 0;
+  EXPECT_FALSE(ReadPictureSize(nullptr, 100, width, height));
 }

@@ -3,6 +3,9 @@
 // pictures 2 and 5 (and a container, 250) in the test program's resources.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <psapi.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +17,7 @@
 
 #include "core/resources/doc_res_manager.h"
 #include "core/resources/mesh_decoders.h"
+#include "core/resources/picture_bound.h"
 #include "core/resources/picture_decoders.h"
 #include "tests/support/dds_texels.h"
 #include "tests/core/resources/device_fixture.h"
@@ -409,6 +413,153 @@ TEST_F(ResourceDeviceTest, OwnTexturesAndFilePictures) {
   EXPECT_EQ(absent.width, 0u);
 }
 
+// Sets the longer side of the largest output for the life of the object.
+class OutputSide {
+ public:
+  explicit OutputSide(unsigned side) : m_Previous(PictureOutputSide()) { SetPictureOutputSide(side); }
+  ~OutputSide() { SetPictureOutputSide(m_Previous); }
+
+ private:
+  unsigned m_Previous;
+};
+
+uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
+  crc = ~crc;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A PNG that claims width x height black pixels, the rows (all zero bytes) deflated as one
+// literal and then back references of 258 bytes: about 5 bytes per million pixels, decompressing
+// to 3 bytes a pixel.
+std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> deflated = {0x78, 0x01};
+  uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](uint32_t value, int n) {  // n bits, least significant first
+    for (int i = 0; i < n; ++i) {
+      bits |= ((value >> i) & 1u) << count;
+      if (++count == 8) {
+        deflated.push_back(static_cast<uint8_t>(bits));
+        bits = 0;
+        count = 0;
+      }
+    }
+  };
+  auto code = [&](uint32_t value, int n) {  // a Huffman code, most significant bit first
+    for (int i = n - 1; i >= 0; --i) put((value >> i) & 1u, 1);
+  };
+  put(1, 1);  // the last block,
+  put(1, 2);  // of fixed codes
+  const uint64_t total = uint64_t{height} * (1 + uint64_t{width} * 3);
+  code(0x30, 8);  // literal 0
+  uint64_t left = total - 1;
+  for (; left >= 258; left -= 258) {
+    code(0xC5, 8);  // length 258
+    code(0, 5);     // distance 1
+  }
+  for (; left > 0; --left) code(0x30, 8);
+  code(0, 7);  // end of block
+  if (count) deflated.push_back(static_cast<uint8_t>(bits));
+  const uint32_t adler = static_cast<uint32_t>(total % 65521) << 16 | 1u;  // every byte is zero
+  for (int shift = 24; shift >= 0; shift -= 8) deflated.push_back(static_cast<uint8_t>(adler >> shift));
+
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&png](const char* name, const std::vector<uint8_t>& body) {
+    const uint32_t length = static_cast<uint32_t>(body.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(length >> shift));
+    std::vector<uint8_t> named(name, name + 4);
+    named.insert(named.end(), body.begin(), body.end());
+    png.insert(png.end(), named.begin(), named.end());
+    const uint32_t crc = Crc32(named.data(), named.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
+  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+  chunk("IHDR", header);
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  return png;
+}
+
+size_t PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+  return counters.PeakWorkingSetSize;
+}
+
+// A picture whose decoding would not fit the process is refused from its header, embedded or in
+// a file, before its decoder holds anything: a bomb of a few megabytes that decompresses to
+// 432 MB leaves the process's peak memory where it was.
+TEST_F(ResourceDeviceTest, ADecompressionBombIsRefusedWithoutDecoding) {
+  const uint32_t side = 12000;
+  ASSERT_GT(PictureDecodingBytes(side, side), kPictureDecodingBudget);
+  const std::vector<uint8_t> bomb = PngBomb(side, side);
+  ASSERT_LT(bomb.size(), 10u << 20);
+  const TempFile file(bomb);
+  const size_t peak = PeakWorkingSet();
+  DS_ResourceEntry embedded(u"bomb.png");
+  embedded.SetData(static_cast<uint32_t>(bomb.size()), bomb.data());
+  for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
+    const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+    EXPECT_FALSE(picture.HasTexture()) << (entry.HasBytes() ? "embedded" : "file");
+    EXPECT_EQ(picture.width, 0u);
+  }
+  EXPECT_LT(PeakWorkingSet(), peak + (64u << 20));
+}
+
+// A picture larger than any output shows is decoded to a texture of the output's side that keeps
+// its aspect and its content (scaled, not cut), while the layout keeps reading its own size; one
+// within that side is decoded as always. A small output side keeps the pictures small here.
+TEST_F(ResourceDeviceTest, PicturesLargerThanTheOutputsAreScaledKeepingTheirSize) {
+  const OutputSide output(100);  // textures of at most 128 pixels a side
+  // Left half red, right half blue.
+  const auto halves = MakePng(device.device.Get(), 400, 300,
+                              [](unsigned x, unsigned) { return x < 200 ? 0xFFFF0000u : 0xFF0000FFu; });
+  const TempFile file(halves);
+  DS_ResourceEntry embedded(u"photo.png");
+  embedded.SetData(static_cast<uint32_t>(halves.size()), halves.data());
+  D3DCAPS9 caps{};
+  device.device->GetDeviceCaps(&caps);
+  const bool anySize = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) == 0;
+  for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
+    const char* what = entry.HasBytes() ? "embedded" : "file";
+    const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+    ASSERT_TRUE(picture.HasTexture()) << what;
+    EXPECT_EQ(picture.width, 400u) << what;
+    EXPECT_EQ(picture.height, 300u) << what;
+    EXPECT_FLOAT_EQ(picture.aspect, 0.75f) << what;
+    const D3DSURFACE_DESC desc = LevelDesc(picture.texture.Get());
+    EXPECT_EQ(desc.Width, 128u) << what;
+    EXPECT_EQ(desc.Height, anySize ? 96u : 128u) << what;
+    // The texture holds the whole picture: red at a quarter of its width, blue at three quarters.
+    DS_ComHolder<IDirect3DSurface9> level, copy;
+    ASSERT_TRUE(SUCCEEDED(picture.texture->GetSurfaceLevel(0, level.Receive())));
+    ASSERT_TRUE(SUCCEEDED(device.device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
+                                                                     D3DPOOL_SYSTEMMEM, copy.Receive(), nullptr)));
+    ASSERT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromSurface(copy.Get(), nullptr, nullptr, level.Get(), nullptr, nullptr,
+                                                     D3DX_FILTER_NONE, 0)));
+    D3DLOCKED_RECT locked{};
+    ASSERT_TRUE(SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)));
+    const auto* row = reinterpret_cast<const D3DCOLOR*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                         locked.Pitch * static_cast<int>(desc.Height / 2));
+    EXPECT_EQ(row[desc.Width / 4] & 0xFFFFFFu, 0xFF0000u) << what;
+    EXPECT_EQ(row[desc.Width * 3 / 4] & 0xFFFFFFu, 0x0000FFu) << what;
+    copy->UnlockRect();
+  }
+  // Within the side: the loader's own size, a power of two at or above the picture's.
+  const DS_TextureInfo small = LoadTextureInfoFromMemory(Png(100, 40).data(), static_cast<uint32_t>(Png(100, 40).size()));
+  ASSERT_TRUE(small.HasTexture());
+  EXPECT_EQ(LevelDesc(small.texture.Get()).Width, 128u);
+  EXPECT_EQ(LevelDesc(small.texture.Get()).Height, 64u);
+}
+
 TEST_F(ResourceDeviceTest, BumpDdsFilesAreReadInTheirFormatWithTheirTexels) {
   TestDds v8;
   v8.width = 8;
@@ -537,10 +688,11 @@ TEST_F(ResourceDeviceTest, DeviceNamesAndTheDeviceNamespaceGiveNoPictureAndNoMes
   for (const auto& s : spellings) {
     SCOPED_TRACE(s.what);
     EXPECT_EQ(manager->Cache().LoadImage(DS_ResourceEntry(s.prefix + picture.Name())).HasTexture(), s.read);
-    // The bump-format reader asks for itself too (it is the picture reader's second try).
+    // The file decoder asks for itself too, for a bump-format file as for any picture.
     DS_Texture texture;
+    D3DXIMAGE_INFO info{};
     const ds_string bumpPath = s.prefix + bumpFile.Name();
-    EXPECT_EQ(CreateTextureFromBumpDdsFile(reinterpret_cast<const wchar_t*>(bumpPath.c_str()), nullptr, texture) == S_OK,
+    EXPECT_EQ(CreateTextureFromFile(reinterpret_cast<const wchar_t*>(bumpPath.c_str()), info, texture) == S_OK,
               s.read);
     DS_MeshBuffers mesh;
     EXPECT_EQ(LoadMeshFromFile(s.prefix + meshFile.Name(), kMeshVertexSize, mesh), s.read);

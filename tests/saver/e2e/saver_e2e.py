@@ -3,13 +3,15 @@
 
     saver_e2e.py <case> --build <build dir> --source <source dir> --work <work dir>
 
-Cases: modes, password, fullscreen, testwindow, preview, errorbox, devicepaths. The cases that need the
+Cases: modes, password, fullscreen, testwindow, preview, errorbox, devicepaths, largephoto. The cases that need the
 saver's main loop first ask the harness whether this build has it and report "skipped" (exit 77)
 when the loop is still a stand-in.
 """
+import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -474,6 +476,71 @@ def case_devicepaths(env):
           "namespace:\n" + "\n".join("%s %s" % t for t in touched))
 
 
+# A 108 MP phone photograph: its left half one colour, its right half another.
+LARGE_PHOTO = (12000, 9000)
+PHOTO_LEFT, PHOTO_RIGHT = (230, 120, 40), (40, 90, 220)
+
+
+def write_photo(path, width, height):
+    """Writes the photograph as a JPEG, its rows streamed to cjpeg (ImageMagick refuses pictures
+    this large)."""
+    half = width // 2
+    row = bytes(PHOTO_LEFT) * half + bytes(PHOTO_RIGHT) * (width - half)
+    with open(path, "wb") as out:
+        p = subprocess.Popen(["cjpeg", "-quality", "90"], stdin=subprocess.PIPE, stdout=out)
+        p.stdin.write(b"P6\n%d %d\n255\n" % (width, height))
+        for _ in range(height):
+            p.stdin.write(row)
+        p.stdin.close()
+        check(p.wait(120) == 0, "cjpeg failed")
+
+
+def patch_colour(env, x, y, size=48):
+    """The mean colour of a size x size patch of the screen centred on (x, y)."""
+    shot = subprocess.run(["import", "-display", env.vars["DISPLAY"], "-window", "root", "-crop",
+                           "%dx%d+%d+%d" % (size, size, x - size // 2, y - size // 2), "+repage", "miff:-"],
+                          stdout=subprocess.PIPE, timeout=STARTUP).stdout
+    out = subprocess.run(["convert", "-", "-depth", "8", "-scale", "1x1!", "txt:-"], input=shot,
+                         stdout=subprocess.PIPE, timeout=STARTUP).stdout.decode()
+    m = re.search(r"\((\d+(?:\.\d+)?),(\d+(?:\.\d+)?),(\d+(?:\.\d+)?)", out.splitlines()[-1] if out else "")
+    return tuple(round(float(v)) for v in m.groups()) if m else None
+
+
+def case_largephoto(env):
+    # One slide with the photograph, embedded in a copy of the saver as a person's album would be.
+    photo = os.path.join(env.dir, "photo.jpg")
+    write_photo(photo, *LARGE_PHOTO)
+    description = os.path.join(env.dir, "album.json")
+    with open(description, "w") as f:
+        json.dump({"slides": [{"name": "Photograph", "fade_in": 1, "display": 600, "fade_out": 1,
+                               "layer": {"class": "DS_2D_Light", "picture": {"file": "photo.jpg"}}}]}, f)
+    document = os.path.join(env.dir, "album.doc")
+    subprocess.run([os.environ["VQ_CONTENT_TOOL"], description, document], check=True,
+                   stdout=subprocess.DEVNULL, timeout=STARTUP)
+    folder = os.path.join(env.c_drive(), "album")
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(os.path.dirname(env.scr), "common_res.dll"), folder)
+    copy = os.path.join(folder, "album.scr")
+    rc, out = env.ctl("embed", env.win_path(env.scr), env.win_path(document), env.win_path(copy))
+    check(rc == 0 and out.startswith("embedded"), "embedding the album failed: %s" % out)
+
+    started = time.time()
+    p, _ = start_saver(env, ["/s"], program=copy)
+
+    def shown():
+        # The photograph fills the 4:3 screen: its left half left of the middle, its right half
+        # right of it.
+        left, right = patch_colour(env, 256, 384), patch_colour(env, 768, 384)
+        near = lambda c, e: c is not None and all(abs(a - b) <= 12 for a, b in zip(c, e))
+        return (left, right) if near(left, PHOTO_LEFT) and near(right, PHOTO_RIGHT) else None
+
+    seen = wait_for(shown, 60, 0.5)
+    check(seen, "the photograph was not shown within a minute: the screen shows %s and %s" % (
+        patch_colour(env, 256, 384), patch_colour(env, 768, 384)))
+    check(p.poll() is None, "the saver ended while showing the photograph (%s)" % p.returncode)
+    print("the %d x %d photograph was shown %.1f s after the start" % (LARGE_PHOTO + (time.time() - started,)))
+
+
 CASES = {
     "modes": (case_modes, ONE_SCREEN),
     "password": (case_password, ONE_SCREEN),
@@ -482,8 +549,9 @@ CASES = {
     "preview": (case_preview, ONE_SCREEN),
     "errorbox": (case_errorbox, TWO_SCREENS),
     "devicepaths": (case_devicepaths, ONE_SCREEN),
+    "largephoto": (case_largephoto, ONE_SCREEN),
 }
-NEEDS_MAIN_LOOP = {"fullscreen", "testwindow", "preview", "errorbox", "devicepaths"}
+NEEDS_MAIN_LOOP = {"fullscreen", "testwindow", "preview", "errorbox", "devicepaths", "largephoto"}
 
 
 def skip_without_main_loop(env, case):
