@@ -51,16 +51,89 @@ bool ReadJpeg(const uint8_t* p, size_t size, unsigned& width, unsigned& height) 
   return false;
 }
 
-bool ReadBmp(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
-  if (size < 26 || p[0] != 'B' || p[1] != 'M') return false;
-  const uint32_t info = Little32(p + 14);
-  if (info == 12) return Found(Little16(p + 18), Little16(p + 20), width, height);
+// A device-independent bitmap's own header (what a BMP file holds after its 14-byte file
+// header): the old 12-byte core header, or an info header of 40 bytes or more.
+bool ReadDibHeader(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+  if (size < 12) return false;
+  const uint32_t info = Little32(p);
+  if (info == 12) return Found(Little16(p + 4), Little16(p + 6), width, height);
   if (info < 40) return false;
-  const auto w = static_cast<int32_t>(Little32(p + 18));
-  const auto h = static_cast<int32_t>(Little32(p + 22));
+  const auto w = static_cast<int32_t>(Little32(p + 4));
+  const auto h = static_cast<int32_t>(Little32(p + 8));
   // A negative height is a picture stored top row first.
   if (w <= 0 || h == INT32_MIN) return false;
   return Found(static_cast<uint32_t>(w), static_cast<uint32_t>(h < 0 ? -h : h), width, height);
+}
+
+bool ReadBmp(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+  return size >= 14 && p[0] == 'B' && p[1] == 'M' && ReadDibHeader(p + 14, size - 14, width, height);
+}
+
+// A bitmap without its file header has no signature: it is known by its header's size, one of
+// those Windows defines, and its one plane.
+bool ReadDib(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+  if (size < 4) return false;
+  const uint32_t info = Little32(p);
+  const size_t planes = info == 12 ? 8 : 12;
+  const bool known = info == 12 || info == 40 || info == 52 || info == 56 || info == 108 || info == 124;
+  return known && size >= planes + 2 && Little16(p + planes) == 1 && ReadDibHeader(p, size, width, height);
+}
+
+bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A decimal number after blanks (and, where `comments`, '#' comments to the end of their line);
+// false past the end or above 2^32 - 1.
+bool ReadDecimal(const uint8_t* p, size_t size, size_t& at, bool comments, uint32_t& value) {
+  for (;;) {
+    while (at < size && IsBlank(p[at])) ++at;
+    if (!comments || at >= size || p[at] != '#') break;
+    while (at < size && p[at] != '\n') ++at;
+  }
+  uint64_t number = 0;
+  const size_t first = at;
+  while (at < size && p[at] >= '0' && p[at] <= '9') {
+    number = number * 10 + (p[at++] - '0');
+    if (number > 0xFFFFFFFFu) return false;
+  }
+  // The number must be followed by something: a number cut by the end may go on beyond it.
+  if (at == first || at >= size) return false;
+  value = static_cast<uint32_t>(number);
+  return true;
+}
+
+// The portable bitmaps, grey maps and pixmaps ("P1" to "P6") and float maps ("PF", "Pf"): the
+// signature, then width and height in decimal.
+bool ReadPortableMap(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+  if (size < 3 || p[0] != 'P' || !((p[1] >= '1' && p[1] <= '6') || p[1] == 'F' || p[1] == 'f') || !IsBlank(p[2]))
+    return false;
+  const bool comments = p[1] != 'F' && p[1] != 'f';
+  size_t at = 2;
+  uint32_t w = 0, h = 0;
+  return ReadDecimal(p, size, at, comments, w) && ReadDecimal(p, size, at, comments, h) && Found(w, h, width, height);
+}
+
+// Radiance pictures: "#?" and header lines up to an empty line, then the resolution line, such
+// as "-Y 768 +X 1024" (rows first) or "+X 1024 -Y 768" (columns first).
+bool ReadRadiance(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+  if (size < 2 || p[0] != '#' || p[1] != '?') return false;
+  size_t at = 2;
+  for (;;) {
+    while (at < size && p[at] != '\n') ++at;
+    if (at + 1 >= size) return false;
+    if (p[++at] == '\n') break;  // the empty line that ends the header
+  }
+  ++at;
+  uint32_t sides[2] = {};
+  char axes[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    while (at < size && p[at] == ' ') ++at;
+    if (at + 2 > size || (p[at] != '-' && p[at] != '+') || (p[at + 1] != 'X' && p[at + 1] != 'Y')) return false;
+    axes[i] = static_cast<char>(p[at + 1]);
+    at += 2;
+    if (!ReadDecimal(p, size, at, false, sides[i])) return false;
+  }
+  if (axes[0] == axes[1]) return false;
+  return axes[0] == 'Y' ? Found(sides[1], sides[0], width, height) : Found(sides[0], sides[1], width, height);
 }
 
 bool ReadDds(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
@@ -84,5 +157,7 @@ bool ReadPictureSize(const void* data, size_t size, unsigned& width, unsigned& h
   const auto* p = static_cast<const uint8_t*>(data);
   if (!p) return false;
   return ReadPng(p, size, width, height) || ReadJpeg(p, size, width, height) || ReadBmp(p, size, width, height) ||
-         ReadDds(p, size, width, height) || ReadTga(p, size, width, height);
+         ReadDds(p, size, width, height) || ReadPortableMap(p, size, width, height) ||
+         ReadRadiance(p, size, width, height) || ReadDib(p, size, width, height) ||
+         ReadTga(p, size, width, height);
 }

@@ -384,6 +384,18 @@ TEST(PictureHeader, SizeFromEachFormatsHeader) {
                                                {0x20, 0x03, 0x58, 0x02}, std::vector<uint8_t>(4)});
   const std::vector<uint8_t> dds = Concat({{'D', 'D', 'S', ' '}, Little32Bytes(124), Little32Bytes(0x100F),
                                            Little32Bytes(256), Little32Bytes(512)});
+  const std::vector<uint8_t> dib(bmpInfo.begin() + 14, bmpInfo.end());
+  const std::vector<uint8_t> dibPlanes = Concat({dib, {1, 0}});
+  const std::string ppmText = "P6\n# made by a camera\n6000 4000\n255\n";
+  const std::vector<uint8_t> ppm(ppmText.begin(), ppmText.end());
+  const std::string pfmText = "PF\n300 200\n-1.0\n";
+  const std::vector<uint8_t> pfm(pfmText.begin(), pfmText.end());
+  const std::string hdrText = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 768 +X 1024\n";
+  const std::vector<uint8_t> hdr(hdrText.begin(), hdrText.end());
+  const std::string hdrColumnsText = "#?RGBE\n\n+X 50 +Y 70\n";
+  const std::vector<uint8_t> hdrColumns(hdrColumnsText.begin(), hdrColumnsText.end());
+  const std::string ppmTooLargeText = "P6 99999999999 2 255\n";
+  const std::vector<uint8_t> ppmTooLarge(ppmTooLargeText.begin(), ppmTooLargeText.end());
   std::vector<uint8_t> tga(18);
   tga[2] = 2;
   tga[12] = 0x40;  // 64
@@ -406,6 +418,12 @@ TEST(PictureHeader, SizeFromEachFormatsHeader) {
       {"BMP stored top row first", bmpInfo, true, 640, 480, 26},
       {"BMP with the old core header", bmpCore, true, 800, 600, 22},
       {"DDS", dds, true, 512, 256, 20},
+      {"a bitmap without its file header", dibPlanes, true, 640, 480, 14},
+      {"PPM with a comment", ppm, true, 6000, 4000, ppm.size() - 4},
+      {"PPM whose width passes 32 bits", ppmTooLarge, false, 0, 0, 0},
+      {"PFM", pfm, true, 300, 200, 11},
+      {"Radiance, rows first", hdr, true, 1024, 768, hdr.size() - 1},
+      {"Radiance, columns first", hdrColumns, true, 50, 70, hdrColumns.size() - 1},
       {"TGA", tga, true, 64, 32, 18},
       {"a PNG of no pixels", zeroPng, false, 0, 0, 0},
       {"no picture", Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), false, 0, 0, 0},
