@@ -98,16 +98,40 @@ def slide(seconds, full_path, object_path, setting_path, muted_path):
     return good
 
 
+def plays(path, shortest_gap):
+    """The plays of a short tone: [start s, sounding s]. A sound server starved of the processor
+    for a moment inserts silence into a tone, which stretches it and can split it in pieces: the
+    pieces that start within `shortest_gap` of a play's start belong to it, and its sounding time
+    is its energy against the loudest window (a window holding a fraction f of the tone has
+    (f ** 0.5) of its level), which the inserted silence does not change."""
+    found = []
+    levels = list(recording.windows(path))
+    full = max((rms for rms, _ in levels), default=0.0) or 1.0
+    for start, length, _, _ in segments(path):
+        first = int(round(start / SECONDS_PER_WINDOW))
+        count = int(round(length / SECONDS_PER_WINDOW))
+        sounding = sum((rms / full) ** 2 for rms, _ in levels[first:first + count]) * SECONDS_PER_WINDOW
+        if found and start - found[-1][0] < shortest_gap:
+            found[-1][1] += sounding
+        else:
+            found.append([start, sounding])
+    return found
+
+
 def random_replay(low, high, path):
     runs = segments(path)
     print("heard: " + describe(runs))
-    starts = [start for start, _, _, _ in runs]
-    gaps = [b - a for a, b in zip(starts, starts[1:])]
-    good = check(len(runs) >= 4, "%d plays heard" % len(runs))
-    good &= check(all(abs(length - 0.25) <= 0.1 for _, length, _, _ in runs),
-                  "each play is the whole 0.25 s tone once: %s" % ["%.2f" % r[1] for r in runs])
     # A replay starts with the first frame after its time: up to one frame (30 ms and the
     # probe's drawing) late, and the recording's windows are 50 ms apart.
+    heard = plays(path, low - 0.1)
+    starts = [start for start, _ in heard]
+    gaps = [b - a for a, b in zip(starts, starts[1:])]
+    good = check(len(heard) >= 4, "%d plays heard" % len(heard))
+    # The whole 0.25 s tone once: a play cut short sounds for less, one given twice or left
+    # looping for 0.5 s or more.
+    good &= check(all(abs(sounding - 0.25) <= 0.08 for _, sounding in heard),
+                  "each play is the whole 0.25 s tone once: it sounds for %s s"
+                  % ["%.2f" % sounding for _, sounding in heard])
     good &= check(all(low - 0.1 <= g <= high + 0.15 for g in gaps),
                   "plays start %s s apart, within %s to %s s" % (["%.2f" % g for g in gaps], low, high))
     return good
