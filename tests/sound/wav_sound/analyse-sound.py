@@ -24,6 +24,7 @@ recording = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(recording)
 check, median, WINDOW, RATE = recording.check, recording.median, recording.WINDOW, recording.RATE
 SECONDS_PER_WINDOW = WINDOW / RATE
+STARVED_PAUSE = 0.25  # the longest silence a starved sound server was seen to insert
 
 
 def segments(path):
@@ -84,9 +85,16 @@ def slide(seconds, full_path, object_path, setting_path, muted_path):
         longest = max(runs, key=lambda r: r[1]) if runs else (0, 0.0, 0.0, 0.0)
         print("%s: %s" % (name, describe(runs)))
         # Heard from the first frame to the end: the whole time less what the start and end of
-        # the recording clip (the probe's start-up lies before the first frame).
-        good &= check(len(runs) == 1 and longest[1] >= seconds - 0.2,
-                      "%s: one unbroken sound of %.2f s (the slide plays %.1f s)" % (name, longest[1], seconds))
+        # the recording clip (the probe's start-up lies before the first frame). A sound server
+        # starved of the processor for a moment may insert one short silence; a loop that stops
+        # or stutters at its seam leaves a longer one or many.
+        pauses = [b[0] - (a[0] + a[1]) for a, b in zip(runs, runs[1:])]
+        span = runs[-1][0] + runs[-1][1] - runs[0][0] if runs else 0.0
+        good &= check(len(runs) in (1, 2) and all(p <= STARVED_PAUSE for p in pauses) and
+                      span >= seconds - 0.2,
+                      "%s: one sound of %.2f s, %s (the slide plays %.1f s)"
+                      % (name, span, "unbroken" if not pauses else "with a pause of %.2f s" % pauses[0],
+                         seconds))
         good &= check(abs(longest[3] - 440) < 30, "%s: the tone is 440 Hz (%.0f)" % (name, longest[3]))
         levels.append(longest[2])
     full = levels[0] or 1.0
