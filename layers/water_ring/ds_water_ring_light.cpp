@@ -77,7 +77,7 @@ void DS_WaterRingLight::OnDeviceLost() {
 }
 
 void DS_WaterRingLight::OnDeviceReset() {
-  DS_2D_Light::OnDeviceReset();  // the layer's defaults and the target pair
+  DS_2D_Light::OnDeviceReset();  // the target pair
   SetupSurface();  // the ripples start again from still water and one drop
   Layout(m_LayoutWidth, m_LayoutHeight);
 }
