@@ -36,6 +36,25 @@ std::unique_ptr<DS_SlideShow_Light> ReadSceneDocument(const uint8_t* data, size_
 
 #ifdef _WIN32
 class DS_DocResManager;
+struct DS_ResourceCacheHolder;
+
+// The current resource manager and decoding cache (g_DocResManager, g_ResourceCache) as they
+// were when the guard was made, put back when it goes unless the load it guards succeeded
+// (Commit): a new manager names its cache as the process-wide one, and a load that fails must
+// leave the scenes already playing (the other outputs') with theirs. Guards may nest.
+class DS_CurrentResourcesGuard {
+ public:
+  DS_CurrentResourcesGuard();
+  ~DS_CurrentResourcesGuard();
+  DS_CurrentResourcesGuard(const DS_CurrentResourcesGuard&) = delete;
+  DS_CurrentResourcesGuard& operator=(const DS_CurrentResourcesGuard&) = delete;
+  void Commit() { m_Committed = true; }
+
+ private:
+  DS_DocResManager* const m_Manager;
+  DS_ResourceCacheHolder* const m_Cache;
+  bool m_Committed = false;
+};
 
 // The same over a document in memory, with a new resource manager. On success the show owns the
 // manager, which is also stored in g_DocResManager; on failure g_DocResManager is left as it was
