@@ -15,8 +15,10 @@
 using DS_ManagerRecordReader = std::function<void(DS_IOF_Virtual& in, uint32_t version)>;
 
 // Whether the bytes begin as a scene document: a version tag, then the root object's header (a
-// class name of any text and a version). Anything else (a layer record, which begins with its
-// class name and version, an empty or cut tag or header) is no scene document at all.
+// class name of any text and a version), whatever marker bytes the strings carry. A layer record
+// begins with its class name and version, which read as a tag and an empty name: bytes that begin
+// so are a scene document only if they read as a whole one. An empty or cut tag or header is no
+// scene document at all.
 bool BeginsAsSceneDocument(const uint8_t* data, size_t size);
 
 // Whether a document's bytes outlive the scene read from them, as the program's own resource
