@@ -1,6 +1,7 @@
 #include "saver/monitor_scene.h"
 
 #include "core/render/device_globals.h"
+#include "core/render/draw_states.h"
 #include "core/render/mesh_ops.h"
 #include "core/resources/picture_decoders.h"
 #include "saver/app_settings.h"
@@ -40,9 +41,8 @@ void DS_MonitorScene::ShowLoadingScreen() {
   m_LoadingQuad.SetAlpha(255.0f, 1.0f);
 
   if (FAILED(g_Device->BeginScene())) return;  // tried again on the next frame
+  SetWrappedPictureStates();  // before the clear, which honours the scissor and write mask states
   g_Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00000000, 1.0f, 0);
-  g_Device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
-  g_Device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
   if (m_LoadingQuad.texture && CanDraw(m_LoadingQuad)) {
     BindQuadTPCT(m_LoadingQuad);
     DrawBoundPrimitives(m_LoadingQuad);

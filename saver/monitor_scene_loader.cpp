@@ -4,7 +4,6 @@
 
 #include "core/resources/wide_path.h"
 #include "core/resources/doc_res_manager.h"
-#include "core/resources/resource_cache.h"
 #include "scene/scene_document.h"
 #include "saver/app_settings.h"
 #include "saver/monitor_scene.h"
@@ -40,20 +39,13 @@ class SlideShowPlayback : public DS_ScenePlayback {
 }  // namespace
 
 DS_LoadedScene LoadEmbeddedScene() {
-  DS_DocResManager* const previousManager = g_DocResManager;
-  DS_ResourceCacheHolder* const previousCache = g_ResourceCache;
-  // Throws for a missing, empty, truncated or damaged document, leaving both globals alone.
+  // The other outputs keep the manager and the decoding cache they had when this one's scene
+  // cannot be played: made first, the guard restores them after the scene has gone.
+  DS_CurrentResourcesGuard guard;
   auto playback = std::make_unique<SlideShowPlayback>(LoadSceneDocument());
+  playback->Show().StartScene(static_cast<int>(LoadPicturePosition()));
+  guard.Commit();
   DS_LoadedScene scene;
-  try {
-    playback->Show().StartScene(static_cast<int>(LoadPicturePosition()));
-  } catch (...) {
-    // The other outputs keep the manager and the decoding cache they had.
-    playback.reset();
-    g_DocResManager = previousManager;
-    g_ResourceCache = previousCache;
-    throw;
-  }
   scene.manager = playback->Show().ResourceManager();
   scene.playback = std::move(playback);
   return scene;

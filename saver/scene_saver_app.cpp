@@ -56,7 +56,7 @@ HRESULT CSceneSaverApp::OnStartup() {
 HRESULT CSceneSaverApp::OnDeviceReset() {
   try {
     OpenSoundDevice(m_MainWindow);  // once per process; without a sound server all stays silent
-    // After a reset the current slide needs its render targets and default states again.
+    // After a reset the current slide needs its render targets again.
     m_CurrentScene->OnDeviceReset();
   } catch (...) {
     SetError(kErrMediaNotFound);

@@ -2,27 +2,28 @@
 
 #include "core/data/ds_string.h"
 
-namespace {
-
-// The three bytes every written archive string begins with.
-bool BeginsAsArchiveString(const uint8_t* data, size_t size) {
-  return size >= 4 && data[0] == 0xFF && data[1] == 0xFE && data[2] == 0xFF;
-}
-
-}  // namespace
-
 bool BeginsAsSceneDocument(const uint8_t* data, size_t size) {
   // A scene document opens with two strings, its version tag and its root object's class name
   // (whatever that name is, the loader reads past it), then the root's version. A layer document
-  // opens with one string, its class name, followed by its version, which is a small number and
-  // never a string's opening bytes.
+  // opens with one string, its class name, then its version: a small number, whose four bytes
+  // read as a string of no units. The strings' marker bytes are not looked at: the reader skips
+  // them unseen, so a document written by another tool may carry others.
   if (!data) return false;
   ds_string tag;
   const size_t tagBytes = ParseArchiveString(data, size, tag);
-  if (tagBytes == 0 || !BeginsAsArchiveString(data + tagBytes, size - tagBytes)) return false;
-  ds_string className;
-  const size_t classBytes = ParseArchiveString(data + tagBytes, size - tagBytes, className);
-  return classBytes != 0 && size - tagBytes - classBytes >= 4;
+  if (tagBytes == 0) return false;
+  ds_string rootName;
+  const size_t rootNameBytes = ParseArchiveString(data + tagBytes, size - tagBytes, rootName);
+  if (rootNameBytes == 0 || size - tagBytes - rootNameBytes < 4) return false;
+  if (!rootName.empty()) return true;
+  // An empty root name, or a record's class name and version: a scene document only when the
+  // scene reader reads it (the manager's record aside), which no layer record's fields survive.
+  try {
+    ReadSceneDocument(data, size, [](DS_IOF_Virtual&, uint32_t) {});
+    return true;
+  } catch (uint32_t) {
+    return false;
+  }
 }
 
 std::unique_ptr<DS_SlideShow_Light> ReadSceneDocument(const uint8_t* data, size_t size,

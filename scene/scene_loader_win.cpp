@@ -6,6 +6,7 @@
 #include "core/layer/ds_abobj.h"
 #include "core/layer/layer_registry.h"
 #include "core/resources/doc_res_manager.h"
+#include "core/resources/resource_cache.h"
 #include "scene/scene_document.h"
 
 namespace {
@@ -34,26 +35,28 @@ struct InstallSlideParts {
 
 }  // namespace
 
+DS_CurrentResourcesGuard::DS_CurrentResourcesGuard() : m_Manager(g_DocResManager), m_Cache(g_ResourceCache) {}
+
+DS_CurrentResourcesGuard::~DS_CurrentResourcesGuard() {
+  if (m_Committed) return;
+  g_DocResManager = m_Manager;
+  g_ResourceCache = m_Cache;
+}
+
 std::unique_ptr<DS_SlideShow_Light> LoadSceneFromBytes(const uint8_t* data, size_t size, std::string* reason,
                                                        DS_DocumentBytes bytes) {
   if (!data || size == 0) {
     if (reason) *reason = "the document is empty";
     throw DS_E_DOCUMENT_UNUSABLE;
   }
-  // A new manager names its cache as the process-wide one; a rejected document must leave the
-  // cache of the scene already loaded in place.
-  DS_ResourceCacheHolder* const previousCache = g_ResourceCache;
+  // Made before the manager, so that a rejected document's manager is gone when it restores.
+  DS_CurrentResourcesGuard guard;
   auto manager = std::make_unique<DS_DocResManager>();
-  std::unique_ptr<DS_SlideShow_Light> show;
-  try {
-    show = ReadSceneDocument(data, size, [&](DS_IOF_Virtual& in, uint32_t version) {
-      if (!manager->ReadFields(in, version)) throw DS_DocumentError("the resource record cannot be read");
-    }, reason, bytes);
-  } catch (...) {
-    manager.reset();
-    g_ResourceCache = previousCache;
-    throw;
-  }
+  std::unique_ptr<DS_SlideShow_Light> show =
+      ReadSceneDocument(data, size, [&](DS_IOF_Virtual& in, uint32_t version) {
+        if (!manager->ReadFields(in, version)) throw DS_DocumentError("the resource record cannot be read");
+      }, reason, bytes);
+  guard.Commit();
   g_DocResManager = manager.get();
   show->AdoptResourceManager(std::move(manager));
   return show;

@@ -4,12 +4,18 @@
 #   build/win32  the product: vorniquel.scr and common_res.dll for 32-bit Windows
 #   build/win64  the same code for 64-bit Windows, which the Windows tests run under 64-bit Wine
 # win32 takes its compiled effects from win64's effect tool where 32-bit programs cannot run.
-# Usage: tools/build.sh [host] [win32] [win64]   (all three when none is named)
+# Usage: tools/build.sh [host] [win32] [win64] [--target <target>...]
+#   (all three configurations when none is named; every target of each when no target is named)
 # VQ_ONLY_64BIT=1 builds as on a machine that cannot run 32-bit programs: the 32-bit build is
 # made but its tests are not registered, and the 64-bit build carries the program's own tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-configs=("$@"); [ ${#configs[@]} -gt 0 ] || configs=(host win64 win32)
+configs=(); targets=()
+while [ $# -gt 0 ]; do
+  if [ "$1" = --target ]; then shift; targets=("$@"); break; fi
+  configs+=("$1"); shift
+done
+[ ${#configs[@]} -gt 0 ] || configs=(host win64 win32)
 jobs=$(nproc)
 # Rebuilds of the same sources (other work trees, a fresh clone) come from the compiler cache.
 launcher=()
@@ -52,5 +58,5 @@ for c in "${configs[@]}"; do
   esac
   # Configuring again is cheap and picks up folders added since the last run.
   cmake -S . -B "build/$c" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" "${launcher[@]}" >/dev/null
-  cmake --build "build/$c" -j "$jobs"
+  cmake --build "build/$c" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 done

@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 tools/setup-debian.sh
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then build=win32; loader=/usr/lib/wine/wine; arch=win32
 else build=win64; loader=/usr/lib/wine/wine64; arch=win64; fi
-tools/build.sh "$build"
+# Only what the run needs: the saver and its resource library (with the content and effect tools
+# they are made with), not the tests and benches.
+tools/build.sh "$build" --target vorniquel vq_common_res
 
 export WINEPREFIX="$PWD/out/wineprefix-$build" WINEARCH=$arch WINEDEBUG=-all WINEDLLOVERRIDES="winedbg.exe=d;mscoree,mshtml="
 mkdir -p out

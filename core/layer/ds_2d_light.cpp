@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "core/layer/ds_abobj.h"
-#include "core/layer/layer_device_states.h"
 #include "core/data/class_registry.h"
 #include "core/layer/layer_registry.h"
 #include "core/render/device_globals.h"
@@ -110,9 +109,9 @@ void DS_2D_Light::CreateDeviceObjects() {
 }
 
 // The resource manager is not told here: the scene that owns it tells it once per loss and once
-// per reset, after its layers have let go and before they are made again.
+// per reset, after its layers have let go and before they are made again. No device state is set:
+// every draw sets the states it relies on, so the device's own defaults after a reset serve.
 void DS_2D_Light::OnDeviceReset() {
-  SetLayerDefaultStates();
   D3DSURFACE_DESC desc;
   GetBackBufferDesc(desc);
   m_Targets.Create(static_cast<int>(desc.Width), static_cast<int>(desc.Height));

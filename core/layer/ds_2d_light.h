@@ -88,9 +88,9 @@ class DS_2D_Light : public DS_ABRender, public DS_2D_LightParamsT<DSM_Camera> {
   // Device objects -----------------------------------------------------------------------------
   // Managed-pool objects (the picture quad, the border image, the markers), made once.
   virtual void CreateDeviceObjects();
-  // Default-pool objects and device states: OnDeviceLost releases the target pair and the scene
-  // texture (on a device loss, and when the layer's slide stops being current); OnDeviceReset
-  // sets the default states and makes the pair again at the back-buffer size. Neither tells the
+  // Default-pool objects: OnDeviceLost releases the target pair and the scene texture (on a
+  // device loss, and when the layer's slide stops being current); OnDeviceReset makes the pair
+  // again at the back-buffer size and sets no state (each draw sets its own). Neither tells the
   // resource manager: its owner does, once for the whole scene.
   virtual void OnDeviceReset();
   virtual void OnDeviceLost();

@@ -119,6 +119,13 @@ void SetMipmappedPictureStates() {
   g_Device->SetSamplerState(0, D3DSAMP_MIPFILTER, D3DTEXF_LINEAR);  // every level from the top
 }
 
+void SetWrappedPictureStates() {
+  if (!g_Device) return;
+  SetPictureStates();
+  g_Device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP);
+  g_Device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP);
+}
+
 void SetEffectStates() {
   if (!g_Device) return;
   SetVertexStates();                               // PT or PCT vertices, unless a pass has a vertex shader

@@ -13,6 +13,10 @@ void SetPictureStates();
 // The same through every level of the texture's mip chain, blended linearly between them: a
 // picture made with its smaller levels (the glass ball's backdrop) drawn minified.
 void SetMipmappedPictureStates();
+// The same with wrapped addressing: the loading picture, drawn as it always has been (the
+// device's default addressing; its edges are clear, so no seam shows, but the renderer's
+// filtering rounds a texel or two otherwise when mirrored).
+void SetWrappedPictureStates();
 // What an effect's passes start from: the picture's states with samplers 0 and 1 alike, over
 // which each pass sets its shaders and the states it names. The effect puts its own changes
 // back when it ends.

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/data/ds_types.h"
+
 #ifdef _WIN32
 #include "core/render/quads.h"
 
@@ -70,3 +72,11 @@ inline DS_RenderContext g_DefaultRenderContext;
 inline DS_RenderContext* g_CurrentRenderContext = &g_DefaultRenderContext;
 
 inline DS_RenderContext& CurrentRenderContext() { return *g_CurrentRenderContext; }
+
+// The middle of the current layer's picture in its pixels (z 0): where a brush or an effect
+// object with a centre is put when its scene starts.
+inline DS_Vector3 CurrentPictureCentre() {
+  const DS_ScreenMapping& mapping = CurrentRenderContext().mapping;
+  return DS_Vector3{static_cast<float>(mapping.pictureWidth) * 0.5f, static_cast<float>(mapping.pictureHeight) * 0.5f,
+                    0.0f};
+}

@@ -28,7 +28,7 @@ void DS_FlameLight::CreateDeviceObjects() {
 }
 
 void DS_FlameLight::OnDeviceReset() {
-  DS_2D_Light::OnDeviceReset();  // the layer's defaults and the target pair
+  DS_2D_Light::OnDeviceReset();  // the target pair
   // Every pass sets its own states (the band and the distortion through the effect states, the
   // borders through the picture's): the reset only lays the layer out again.
   Layout(LayerWidth(), LayerHeight());

@@ -31,7 +31,7 @@ class FakeUndervater : public FakeUndervaterParams, public DS_2D_Light {
 
   // Device objects: the base's, then the effect bound without a mask. The effect belongs to the
   // resource manager, which the scene tells of a device reset before the layer; the layer's
-  // reset is the base's (its default states and the target pair).
+  // reset is the base's (the target pair).
   void CreateDeviceObjects() override;
   // The base's (the target pair), and the effect lets go of the target it was last given: the
   // effect is shared and outlives the slide's turn.

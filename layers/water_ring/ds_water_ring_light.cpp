@@ -77,7 +77,7 @@ void DS_WaterRingLight::OnDeviceLost() {
 }
 
 void DS_WaterRingLight::OnDeviceReset() {
-  DS_2D_Light::OnDeviceReset();  // the layer's defaults and the target pair
+  DS_2D_Light::OnDeviceReset();  // the target pair
   SetupSurface();  // the ripples start again from still water and one drop
   Layout(m_LayoutWidth, m_LayoutHeight);
 }
@@ -136,13 +136,8 @@ void DS_WaterRingLight::RenderBackground(bool flag) {
 }
 
 void DS_WaterRingLight::PostRender() {
-  if (renderMode.Get() == 1 && m_InTargetRender) {
-    g_ViewState.Configure(m_Background.picture, m_LayerWidth, m_LayerHeight, m_PicturePosition, false);
-    m_Targets.End();
-    m_InTargetRender = false;
-    if (g_Device) g_Device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
-    DrawWater(m_Targets.current.Get());
-  }
+  // The scene drawn into the target is the water's picture, on the back buffer cleared for it.
+  if (renderMode.Get() == 1 && InTargetRender()) DrawWater(EndTargetRender(true).current.Get());
   g_ViewState.DrawBorders();
 }
 

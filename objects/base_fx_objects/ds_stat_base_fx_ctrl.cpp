@@ -5,19 +5,11 @@
 #include "objects/base_fx_objects/ds_fx_obj.h"
 #endif
 
-namespace {
-DS_Vector3 PictureCentre() {
-  const DS_ScreenMapping& mapping = CurrentRenderContext().mapping;
-  return DS_Vector3{static_cast<float>(mapping.pictureWidth) * 0.5f, static_cast<float>(mapping.pictureHeight) * 0.5f,
-                    0.0f};
-}
-}  // namespace
-
-DS_StatBaseFXCtrl::DS_StatBaseFXCtrl() : centre(PictureCentre()) {}
+DS_StatBaseFXCtrl::DS_StatBaseFXCtrl() : centre(CurrentPictureCentre()) {}
 
 void DS_StatBaseFXCtrl::PlaceOnce() {
   if (placed) return;
-  const DS_Vector3 middle = PictureCentre();
+  const DS_Vector3 middle = CurrentPictureCentre();
   DS_Vector3 value = centre.Get();
   value.x = middle.x;
   value.y = middle.y;

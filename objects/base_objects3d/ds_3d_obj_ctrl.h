@@ -3,7 +3,7 @@
 // every such kind derives from (count, size, one picture, one mesh over the view part); its live
 // object DS_3DObjArray owns a clone of it, the element trees and the drawable parts, keeps as
 // many trees as the count says, advances them every frame and draws every part through the
-// layer's 3D-object draw (unlit: the layer's defaults keep lighting off).
+// layer's 3D-object draw (unlit: the draw's states turn lighting off).
 //
 // A kind says which parts exist (BuildMeshParts), how one element tree is built
 // (BuildFrameTree) and at which frames of the trees each part is drawn (AssignPartFrames).

@@ -255,14 +255,22 @@ TEST_F(SceneDocument, UnplayableDocumentsAreRejected) {
 
 TEST_F(SceneDocument, OnlyBytesWithATagAndARootHeaderBeginAsASceneDocument) {
   const std::vector<uint8_t> scene = MakeDocument({TestSlide()});
+  // Strings as another tool may write them: the reader skips the marker bytes unseen.
+  const std::array<uint8_t, 3> otherMarker = {0x00, 0x00, 0x00};
   TestBytes layer;
   layer.Header(u"DS_2D_Light", 3).Key(u"picture.png", 1);
   TestBytes unnamedLayer;  // an empty picture link: a string follows the version
   unnamedLayer.Header(u"DS_2D_Light", 3).Key(u"", 0);
+  TestBytes markedLayer;
+  markedLayer.marker = {'V', 'Q', '1'};
+  markedLayer.Header(u"DS_2D_Light", 3).Key(u"picture.png", 1);
+  TestBytes unknownLayer;  // a record that no registry holds: neither document
+  unknownLayer.Header(u"ds_2d_light", 3).Key(u"picture.png", 1);
   TestBytes otherRoot;
   otherRoot.Str(u"QXJ v 4.0.0").Header(u"DS_SlideShow", 1);
   TestBytes cutVersion;
   cutVersion.Str(u"QXJ v 4.0.0").Str(u"DS_SlideShow_Light").U16(1);
+  const std::vector<uint8_t> unnamedRoot = MakeDocument({TestSlide()}, {}, u"QXJ v 4.0.0", u"", {}, otherMarker);
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -274,11 +282,22 @@ TEST_F(SceneDocument, OnlyBytesWithATagAndARootHeaderBeginAsASceneDocument) {
       {"cut inside the root's version", cutVersion.bytes, false},
       {"a layer record", layer.bytes, false},
       {"a layer record without a picture", unnamedLayer.bytes, false},
+      {"a layer record with other markers", markedLayer.bytes, false},
+      {"the record of an unregistered class", unknownLayer.bytes, false},
       {"another root class", otherRoot.bytes, true},
       {"another root class, whole", MakeDocument({TestSlide()}, {}, u"QXJ v 4.0.0", u"Diaporama"), true},
       {"an empty root name", MakeDocument({TestSlide()}, {}, u"QXJ v 4.0.0", u""), true},
       {"a tag that names a layer class", MakeDocument({TestSlide()}, {}, u"DS_2D_Light"), true},
       {"an empty tag", MakeDocument({TestSlide()}, {}, u""), true},
+      {"other markers", MakeDocument({TestSlide()}, {}, u"QXJ v 4.0.0", u"DS_SlideShow_Light", {}, otherMarker),
+       true},
+      {"other markers, a tag that names a layer class",
+       MakeDocument({TestSlide()}, {}, u"DS_2D_Light", u"DS_SlideShow_Light", {}, {'V', 'Q', '1'}), true},
+      {"other markers, an empty root name, cut short",
+       std::vector<uint8_t>(unnamedRoot.begin(), unnamedRoot.begin() + 70), false},
+      {"other markers, an empty root name", unnamedRoot, true},
+      {"other markers, a tag that names a layer class, an empty root name",
+       MakeDocument({TestSlide()}, {}, u"DS_2D_Light", u"", {}, otherMarker), true},
       {"empty", {}, false},
   };
   for (const auto& c : cases) {

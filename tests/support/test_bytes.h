@@ -4,10 +4,15 @@
 // files, the slide show and an empty resource manager) laid out with it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The three bytes that the writer puts before every string's length; the reader skips them
+// unseen, so other tools' documents may carry others.
+constexpr std::array<uint8_t, 3> kStringMarker = {0xFF, 0xFE, 0xFF};
 
 class TestBytes {
  public:
@@ -40,7 +45,7 @@ class TestBytes {
     for (char16_t c : s) U16(c);
     return *this;
   }
-  // The shortest archive-string form: FF FE FF, then 1, 3 or 7 length bytes.
+  // The shortest archive-string form: the marker, then 1, 3 or 7 length bytes.
   TestBytes& Str(const std::u16string& s) {
     const size_t n = s.size();
     if (n < 255) return StrForm(s, 4);
@@ -49,7 +54,7 @@ class TestBytes {
   }
   // A chosen header size (4, 6 or 10 bytes), longer forms included.
   TestBytes& StrForm(const std::u16string& s, int headerBytes) {
-    U8(0xFF).U8(0xFE).U8(0xFF);
+    U8(marker[0]).U8(marker[1]).U8(marker[2]);
     if (headerBytes == 4) {
       U8(static_cast<uint8_t>(s.size()));
     } else if (headerBytes == 6) {
@@ -74,6 +79,7 @@ class TestBytes {
   TestBytes& Key(const std::u16string& name, int64_t stamp) { return Str(name).I64(stamp); }
 
   std::vector<uint8_t> bytes;
+  std::array<uint8_t, 3> marker = kStringMarker;  // of the strings written from here on
 };
 
 // Scene documents ----------------------------------------------------------------------------------
@@ -132,13 +138,15 @@ struct TestPicture {
 
 // A document around slide records laid out elsewhere: the tag, the show (under the root name
 // given) with `slideCount` slides and the music files, and a resource manager with only the
-// pictures given.
+// pictures given; its strings with the marker given.
 inline std::vector<uint8_t> MakeDocumentAround(const std::vector<uint8_t>& slideRecords, uint32_t slideCount,
                                                const std::vector<TestMusic>& music = {},
                                                const std::u16string& tag = u"QXJ v 4.0.0",
                                                const std::u16string& root = u"DS_SlideShow_Light",
-                                               const std::vector<TestPicture>& pictures = {}) {
+                                               const std::vector<TestPicture>& pictures = {},
+                                               const std::array<uint8_t, 3>& marker = kStringMarker) {
   TestBytes b;
+  b.marker = marker;
   b.Str(tag).Header(root, 1).U32(slideCount).Raw(slideRecords);
   b.U32(static_cast<uint32_t>(music.size()));
   for (const auto& m : music) b.Header(u"DS_AudioFile", 1).Str(m.name).Blob(m.bytes, m.path);
@@ -151,8 +159,10 @@ inline std::vector<uint8_t> MakeDocumentAround(const std::vector<uint8_t>& slide
 inline std::vector<uint8_t> MakeDocument(const std::vector<TestSlide>& slides, const std::vector<TestMusic>& music = {},
                                          const std::u16string& tag = u"QXJ v 4.0.0",
                                          const std::u16string& root = u"DS_SlideShow_Light",
-                                         const std::vector<TestPicture>& pictures = {}) {
+                                         const std::vector<TestPicture>& pictures = {},
+                                         const std::array<uint8_t, 3>& marker = kStringMarker) {
   TestBytes b;
+  b.marker = marker;
   for (const auto& s : slides) AppendSlide(b, s);
-  return MakeDocumentAround(b.bytes, static_cast<uint32_t>(slides.size()), music, tag, root, pictures);
+  return MakeDocumentAround(b.bytes, static_cast<uint32_t>(slides.size()), music, tag, root, pictures, marker);
 }

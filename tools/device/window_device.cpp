@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/layer/layer_device_states.h"
 #include "core/render/device_globals.h"
+#include "core/render/draw_states.h"
 
 namespace {
 LRESULT CALLBACK TestWindowProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
@@ -50,7 +50,6 @@ bool DS_WindowDevice::Open(int width, int height, const wchar_t* title, const DS
                                  m_Device.Receive())))
     return false;
   MakeCurrent();
-  SetDefaultStates();
   return true;
 }
 
@@ -68,14 +67,11 @@ void DS_WindowDevice::MakeCurrent() {
 }
 
 void DS_WindowDevice::SetDefaultStates() const {
-  // The layer's states go to g_Device: this device for the call, the current one kept.
+  // The picture's states go to g_Device: this device for the call, the current one kept.
   IDirect3DDevice9* const current = g_Device;
   g_Device = m_Device.Get();
-  SetLayerDefaultStates();
+  SetPictureStates();
   g_Device = current;
-  // The layers leave blending to the device default (off after a reset); tests that enabled it
-  // come back here to turn it off.
-  m_Device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
 }
 
 bool DS_PixelReadback::Read(IDirect3DDevice9* device, IDirect3DSurface9* surface) {

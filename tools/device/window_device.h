@@ -32,7 +32,9 @@ class DS_WindowDevice {
   ~DS_WindowDevice() { Close(); }
 
   // A width x height back buffer (X8R8G8B8) with the options' depth buffer; `title` names the
-  // window. Makes the device current and sets the default states.
+  // window. Makes the device current and sets no state: the device keeps its own defaults, as
+  // the saver's device has them after every reset, so that a draw relying on a state it does not
+  // set shows in what is drawn here.
   bool Open(int width, int height, const wchar_t* title = L"render test", const DS_WindowDeviceOptions& options = {});
   void Close();
 
@@ -42,8 +44,8 @@ class DS_WindowDevice {
   // Makes this device and its render context the current ones.
   void MakeCurrent();
   DS_RenderContext& Context() { return m_Context; }
-  // The states every layer sets on reset (no depth, no lighting, linear mirrored sampling,
-  // stage 0 showing the texture), with alpha blending off.
+  // The picture's states (core/render/draw_states.h: no depth, no lighting, linear mirrored
+  // sampling, stage 0 showing the texture, no blending): where the tests' own raw draws start.
   void SetDefaultStates() const;
 
  private:

@@ -23,6 +23,7 @@
 #include "core/layer/pulse_clock.h"
 #include "core/render/device_globals.h"
 #include "core/render/device_utils.h"
+#include "core/render/draw_states.h"
 #include "core/render/mesh_ops.h"
 #include "core/render/quads.h"
 #include "core/render/view_state.h"
@@ -304,7 +305,8 @@ class DrawStates : public ::testing::Test {
     MakeGeometry();
     MakeKindPasses();
     m_Layer->Layout(kWidth, kHeight);  // the view state as the base layer's cases have it
-    // The reset defaults with blending off, as a device has them after the layer's reset.
+    // The device's own defaults, as a reset leaves them (the layer's reset sets no state), with
+    // what making the kinds' device objects drew; blending off.
     d->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     ASSERT_EQ(d->CreateStateBlock(D3DSBT_ALL, m_Defaults.Receive()), D3D_OK);
   }
@@ -389,6 +391,8 @@ class DrawStates : public ::testing::Test {
     SetQuadSizePT(m_Pulsing, 90.0f, 60.0f);
     m_Pulsing.texture = m_Pattern;
     D3DXMatrixTranslation(&m_PulsingParent, 8.0f, 4.0f, 0.0f);
+    // The loading picture's quad: a white, pre-transformed square in the middle of the screen.
+    MakeCenteredQuadFromResource(m_Loading, m_Pattern);
     // The two squares as an effect mesh (PT), particle geometry (PCT) and a 3D-object part (PNT).
     FillIndexed(m_EffectMesh, SquareVertices<DX_V::PT>([](float x, float y, float u, float v, int) {
                   return DX_V::PT{x, y, 0.0f, u, v};
@@ -469,7 +473,7 @@ class DrawStates : public ::testing::Test {
   DS_ComHolder<IDirect3DStateBlock9> m_Defaults;
   DS_SimpleMesh<DX_V::PC> m_Bounds;
   DS_SimpleMesh<DX_V::TPC> m_Fade;
-  DS_TexturedQuad m_Pulsing, m_EffectQuad;
+  DS_TexturedQuad m_Pulsing, m_EffectQuad, m_Loading;
   D3DXMATRIX m_PulsingParent;
   DS_IndexedMesh<DX_V::PT> m_EffectMesh;
   DS_IndexedMesh<DX_V::PCT> m_Particles;
@@ -500,6 +504,12 @@ TEST_F(DrawStates, EveryDrawLeavesTheSamePixelsWhateverStateTheDeviceWasLeftIn) 
       {"markers of a highlighted static object", [&] { layer.DrawMarkers(m_Bounds, 1, true); }},
       {"pulsing quad", [&] { layer.DrawPulsing(m_Pulsing, &m_PulsingParent, true); }},
       {"steady quad", [&] { layer.DrawPulsing(m_Pulsing, &m_PulsingParent, false); }},
+      {"loading picture",
+       [&] {
+         SetWrappedPictureStates();
+         BindQuadTPCT(m_Loading);
+         DrawBoundPrimitives(m_Loading);
+       }},
       {"opaque 3D part", [&] { layer.DrawObject3D(PartView(0)); }},
       {"translucent 3D part", [&] { layer.DrawObject3D(PartView(1)); }},
       {"sprites, normal blend", [&] { layer.DrawSpriteArray(Sprites(false, 0)); }},

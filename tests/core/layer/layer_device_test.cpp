@@ -398,8 +398,8 @@ TEST_F(LayerDevice, AfterLossAndResetTheLayerDrawsItsSceneAgain) {
   EXPECT_FALSE(layer->Targets().textures[0]);
   EXPECT_FALSE(layer->SceneTexture());
   ASSERT_EQ(Device()->Reset(&s_Device->PresentParameters()), D3D_OK);
-  // The device is back to its own defaults (lighting on, which would draw the picture black)
-  // until the layer's reset sets its states and makes its targets again.
+  // The device is back to its own defaults (lighting on, which would draw the picture black, were
+  // it not for the draws' own states) and has no targets until the layer's reset makes them.
   m_Manager->OnDeviceReset();
   layer->OnDeviceReset();
   ASSERT_TRUE(layer->Targets().textures[0]);

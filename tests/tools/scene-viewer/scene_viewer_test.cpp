@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -279,9 +280,10 @@ TEST_F(SceneViewer, RefusesDocumentsItCannotShowAndSaysWhy) {
   EXPECT_EQ(Run(Common(Write(L"trailing.dds", trailing.bytes), Out(L"trailing"))), 0u);
 }
 
-TEST_F(SceneViewer, ASceneDocumentPlaysWhateverItsRootObjectIsNamed) {
-  // The loader reads past the root's class name: a scene whose root is named otherwise, or not
-  // at all, is played as the scene it is, frame for frame as under the usual name.
+TEST_F(SceneViewer, ASceneDocumentPlaysWhateverItsRootIsNamedAndItsStringsAreMarked) {
+  // The loader reads past the root's class name and skips the strings' marker bytes unseen: a
+  // scene whose root is named otherwise, or not at all, or whose strings carry other markers (as
+  // another tool may write them) is played as the scene it is, frame for frame as the usual.
   TestSlide slide;
   slide.fadeIn = slide.fadeOut = 0;
   const std::wstring usual = Out(L"root-usual");
@@ -290,11 +292,21 @@ TEST_F(SceneViewer, ASceneDocumentPlaysWhateverItsRootObjectIsNamed) {
   ASSERT_FALSE(expected.empty());
   const DS_PixelReadback pixels = Frame(usual, L"frame-001000.png");
   EXPECT_FALSE(SameColour(pixels.At(kWidth / 2, kHeight / 2), 0x000000)) << "the slide's picture is shown";
-  for (const char16_t* root : {u"Diaporama", u"DS_SlideShow", u""}) {
-    const std::u16string name(root);
-    SCOPED_TRACE(std::string(name.begin(), name.end()));
-    const std::wstring out = Out(L"root-" + std::wstring(name.begin(), name.end()));
-    const std::vector<uint8_t> doc = MakeDocument({slide}, {}, u"QXJ v 4.0.0", name);
+  const struct {
+    const wchar_t* what;
+    std::u16string root;
+    std::array<uint8_t, 3> marker;
+  } variants[] = {
+      {L"Diaporama", u"Diaporama", kStringMarker},
+      {L"DS_SlideShow", u"DS_SlideShow", kStringMarker},
+      {L"unnamed", u"", kStringMarker},
+      {L"other-markers", u"DS_SlideShow_Light", {0x00, 0x00, 0x00}},
+      {L"unnamed-other-markers", u"", {'V', 'Q', '1'}},
+  };
+  for (const auto& v : variants) {
+    SCOPED_TRACE(std::string(v.what, v.what + wcslen(v.what)));
+    const std::wstring out = Out(std::wstring(L"root-") + v.what);
+    const std::vector<uint8_t> doc = MakeDocument({slide}, {}, u"QXJ v 4.0.0", v.root, {}, v.marker);
     std::string errors;
     ASSERT_EQ(Run(Common(Write(L"root-other.dds", doc), out) + L" --times 1", &errors), 0u) << errors;
     EXPECT_EQ(FileBytes(out + L"\\frame-001000.png"), expected);
