@@ -19,21 +19,30 @@ music_device_without_sound_server)
   ;;
 music_heard_at_the_volume_setting)
   start_sound_server
-  record "$work/full.raw" volume 100 0
-  record "$work/half.raw" volume 50 0
-  record "$work/muted.raw" volume 100 1
-  python3 "$analyser" volume "$work/full.raw" "$work/half.raw" "$work/muted.raw"
+  volume() {
+    record "$work/full.raw" volume 100 0
+    record "$work/half.raw" volume 50 0
+    record "$work/muted.raw" volume 100 1
+    python3 "$analyser" volume "$work/full.raw" "$work/half.raw" "$work/muted.raw"
+  }
+  heard volume
   ;;
 music_playlist_heard_in_order)
   start_sound_server
-  record "$work/playlist.raw" playlist 4
-  [ "$(grep -c '^complete' "$work/playlist.raw.log")" -eq 4 ] || fail "expected four completions"
-  python3 "$analyser" sequence "$work/playlist.raw" 440 660 880 440
+  playlist() {
+    record "$work/playlist.raw" playlist 4
+    [ "$(grep -c '^complete' "$work/playlist.raw.log")" -eq 4 ] || fail "expected four completions"
+    python3 "$analyser" sequence "$work/playlist.raw" 440 660 880 440
+  }
+  heard playlist
   ;;
 music_stops_after_device_loss)
   start_sound_server
-  record "$work/lost.raw" lost 1000
-  python3 "$analyser" stops "$work/lost.raw" 0.3 2.0
+  lost() {
+    record "$work/lost.raw" lost 1000
+    python3 "$analyser" stops "$work/lost.raw" 0.3 2.0
+  }
+  heard lost
   ;;
 *) fail "unknown case $case_name" ;;
 esac

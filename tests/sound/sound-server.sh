@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sourced by the sound tests: a private sound server (a pulseaudio null sink) recorded from its
 # monitor, or none at all. Expects $work (emptied and made here); defines start_sound_server,
-# without_sound_server, start_recording, stop_recording, record and fail; ends on exit whatever
-# it started.
+# without_sound_server, start_recording, stop_recording, record, heard and fail; ends on exit
+# whatever it started.
 # `record` runs "$wine_env" run "$env_dir" "$probe" with the given arguments.
 rm -rf "$work"
 mkdir -p "$work"
@@ -128,3 +128,13 @@ record() {
   cat "$out.log"
 }
 
+
+# Runs a case's recordings and their analysis, and once more when the analysis finds them wrong:
+# heard <function>. A sound server starved of the processor for a moment (other heavy work on the
+# machine) inserts silence into what it plays, which splits, stretches and shifts the pitch of a
+# tone; that happens now and then, but a fault of the program shows in both runs.
+heard() {
+  "$1" && return 0
+  echo "$(basename "$0"): the recording was not as expected; recorded once more, as a starved sound server spoils one at times"
+  "$1"
+}

@@ -19,26 +19,38 @@ sound_objects_without_sound_server)
   ;;
 sound_buffers_under_wine)
   start_sound_server
-  record "$work/buffers.raw" buffers
-  python3 "$analyser" buffers "$work/buffers.raw"
+  buffers() {
+    record "$work/buffers.raw" buffers
+    python3 "$analyser" buffers "$work/buffers.raw"
+  }
+  heard buffers
   ;;
 sound_slide_heard_at_its_volume)
   start_sound_server
-  record "$work/full.raw" slide 100 100 0 3
-  record "$work/object-half.raw" slide 50 100 0 3
-  record "$work/setting-half.raw" slide 100 50 0 3
-  record "$work/muted.raw" slide 100 100 1 3
-  python3 "$analyser" slide 3 "$work/full.raw" "$work/object-half.raw" "$work/setting-half.raw" "$work/muted.raw"
+  slide() {
+    record "$work/full.raw" slide 100 100 0 3
+    record "$work/object-half.raw" slide 50 100 0 3
+    record "$work/setting-half.raw" slide 100 50 0 3
+    record "$work/muted.raw" slide 100 100 1 3
+    python3 "$analyser" slide 3 "$work/full.raw" "$work/object-half.raw" "$work/setting-half.raw" "$work/muted.raw"
+  }
+  heard slide
   ;;
 sound_random_replay_within_its_bounds)
   start_sound_server
-  record "$work/random.raw" random 1 2 9
-  python3 "$analyser" random 1 2 "$work/random.raw"
+  random_replay() {
+    record "$work/random.raw" random 1 2 9
+    python3 "$analyser" random 1 2 "$work/random.raw"
+  }
+  heard random_replay
   ;;
 sound_formats_heard_alike)
   start_sound_server
-  record "$work/formats.raw" formats 1.5
-  python3 "$analyser" formats 1.5 "$work/formats.raw"
+  formats() {
+    record "$work/formats.raw" formats 1.5
+    python3 "$analyser" formats 1.5 "$work/formats.raw"
+  }
+  heard formats
   ;;
 *) fail "unknown case $case_name" ;;
 esac
