@@ -1,6 +1,7 @@
 // One music file of the slide show: a name (kept with the record; playback does not use it)
 // and the whole file as a named block whose name is the path the file had when the document
-// was made. The application writes it out and plays it.
+// was made; a block without bytes links the file by that path. The application writes it out
+// and plays it.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,9 @@ class DS_AudioFile : public DS_IOF_Item {
   void ReadFields(DS_IOF_Virtual& in);
 #ifdef _WIN32
   // Writes the bytes to the temporary directory (unless a file exists at the stored path) and
-  // points the block's name at the file to play; the bytes are dropped.
+  // points the block's name at the file to play; the bytes are dropped. A stored path the saver
+  // may not open (a device name, the device namespace: MayOpenDocumentPath), linked or not,
+  // leaves the name empty and the bytes dropped: the file has nothing to play.
   void ExtractToTempFile();
 #endif
 

@@ -4,8 +4,7 @@
 #include "sound/music_file.h"
 
 void DS_AudioFile::ExtractToTempFile() {
-  // Windows wide strings are UTF-16 too: the units are copied.
-  const std::wstring storedPath(file.name.begin(), file.name.end());
+  const std::wstring storedPath = DsToWide(file.name);
   std::wstring target;
   switch (ExtractMusicBytes(storedPath, file.Data(), file.Size(), &target)) {
     case DS_MusicExtraction::Nothing:
@@ -14,7 +13,11 @@ void DS_AudioFile::ExtractToTempFile() {
       file.ClearBytes();
       break;
     case DS_MusicExtraction::Renamed:
+    case DS_MusicExtraction::Refused:
+      // Renaming keeps the bytes when the name does not change (an empty stored path is refused
+      // to the same empty name): they go in any case.
       file.SetName(ds_string(target.begin(), target.end()));
+      file.ClearBytes();
       break;
   }
 }

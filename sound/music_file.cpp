@@ -10,11 +10,11 @@
 
 namespace {
 
-// A file-name part that cannot leave the temporary directory or name a stream or device.
+// A file-name part that cannot leave the temporary directory or name a stream. The stored path
+// it comes from has passed the path rule, so it names no device.
 bool IsSafeFileName(const std::wstring& name) {
-  if (name == L"." || name == L"..") return false;
-  if (name.find(L':') != std::wstring::npos) return false;
-  return MayOpenDocumentPath(name);
+  if (name.empty() || name == L"." || name == L"..") return false;
+  return name.find(L':') == std::wstring::npos;
 }
 
 std::wstring TempDirectory() {
@@ -39,14 +39,19 @@ std::wstring MusicFileNamePart(const std::wstring& storedPath) {
 
 DS_MusicExtraction ExtractMusicBytes(const std::wstring& storedPath, const unsigned char* bytes, size_t size,
                                      std::wstring* target) {
+  // A stored path that names a device is never looked at, played or written, linked or not: the
+  // file system (and later the music graph) would open the device, a console or a port, for any
+  // call on it. What such a path meant is not guessed at: its bytes are dropped unwritten, and
+  // the entry plays nothing.
+  if (!MayOpenDocumentPath(storedPath)) {
+    target->clear();
+    return DS_MusicExtraction::Refused;
+  }
   if (size == 0 || !bytes) return DS_MusicExtraction::Nothing;
-  // A stored path that names a device is never looked at, played or written: the file system
-  // would open the device (a console, a port) for any call on it.
-  const bool usable = MayOpenDocumentPath(storedPath);
-  if (usable && PathFileExistsW(storedPath.c_str())) return DS_MusicExtraction::PlayInPlace;
+  if (PathFileExistsW(storedPath.c_str())) return DS_MusicExtraction::PlayInPlace;
   const std::wstring name = MusicFileNamePart(storedPath);
   *target = TempDirectory();
-  if (usable && IsSafeFileName(name)) {
+  if (IsSafeFileName(name)) {
     *target += name;
     WriteWholeFile(*target, bytes, size);
   }
@@ -61,6 +66,7 @@ void DS_MusicFileData::ExtractToTempFile() {
     case DS_MusicExtraction::PlayInPlace:
       break;
     case DS_MusicExtraction::Renamed:
+    case DS_MusicExtraction::Refused:
       path = target;
       break;
   }

@@ -150,10 +150,26 @@ TEST(MusicExtraction, AnExistingStoredPathIsPlayedFromThereAndNotWritten) {
   EXPECT_EQ(ReadFile(existing).size(), 8u);
 }
 
-TEST(MusicExtraction, AnEmptyEntryStaysAsItIs) {
-  DS_MusicFileData file{L"D:\\Music\\vq_never.wav", {}};
-  file.ExtractToTempFile();
-  EXPECT_EQ(file.path, L"D:\\Music\\vq_never.wav");
+TEST(MusicExtraction, ALinkedFileKeepsItsPathAsWritten) {
+  // An entry with no bytes links its file by the stored path, which plays whether a file is
+  // there or not (one that is missing is silent, as any file the graph cannot play).
+  const std::wstring existing = TempDir() + L"vq_linked_existing.wav";
+  { std::ofstream(existing.c_str(), std::ios::binary) << "original"; }
+  const std::wstring linked[] = {
+      existing, L"D:\\Music\\vq_never.wav", L"vq_linked_relative.wav", L"D:\\Music\\CONSOLE.mp3",
+      L"\\\\?\\" + existing, L"\\\\server\\share\\COM10.wav",
+  };
+  for (const std::wstring& path : linked) {
+    SCOPED_TRACE(std::string(path.begin(), path.end()));
+    std::wstring target = L"(not set)";
+    EXPECT_EQ(ExtractMusicBytes(path, nullptr, 0, &target), DS_MusicExtraction::Nothing);
+    EXPECT_EQ(target, L"(not set)");
+    DS_MusicFileData file{path, {}};
+    file.ExtractToTempFile();
+    EXPECT_EQ(file.path, path);
+  }
+  EXPECT_EQ(ReadFile(existing).size(), 8u);
+  DeleteFileW(existing.c_str());
 }
 
 TEST(MusicExtraction, UnsafeOrMissingFileNamesAreNotWrittenOutsideTheTempDirectory) {
@@ -165,7 +181,6 @@ TEST(MusicExtraction, UnsafeOrMissingFileNamesAreNotWrittenOutsideTheTempDirecto
       {L"D:\\Music\\.", L""},
       {L"D:\\Music\\c:evil.wav", L""},          // a drive form or a stream name
       {L"D:\\a\\../../vq_slash.wav", L"vq_slash.wav"},  // '/' separates too
-      {std::wstring(L"D:\\a\\vq_n\0ul.wav", 16), L""},
   };
   const std::wstring outside = TempDir() + L"..\\..\\vq_slash.wav";
   DeleteFileW(outside.c_str());
@@ -181,18 +196,21 @@ TEST(MusicExtraction, UnsafeOrMissingFileNamesAreNotWrittenOutsideTheTempDirecto
 }
 
 TEST(MusicExtraction, DeviceNamesAreNeverWrittenAndNamesThatOnlyResembleThemAre) {
-  // Each form of a device name gets the directory itself, as other names that cannot be used.
+  // Each form of a device name leaves the entry with nothing to play, whether it holds the file
+  // or links it.
   const wchar_t* devices[] = {L"CON",      L"con",       L"Prn",      L"AUX",       L"nul",
                               L"COM1",     L"com5",      L"COM9",     L"LPT1",      L"lpt7",
                               L"LPT9",     L"CON.mp3",   L"nul.wav",  L"Aux.tar.gz", L"com3.mid",
                               L"LPT2.mp3", L"CON .mp3",  L"NUL  ",    L"prn.",      L"CONIN$",
                               L"conout$.wav", L"COM\u00B9", L"lpt\u00B3.mp3"};
   for (const wchar_t* name : devices) {
-    SCOPED_TRACE(std::string(name, name + wcslen(name)));
-    DS_MusicFileData file{std::wstring(L"D:\\Music\\") + name, {3, 1}};
-    file.ExtractToTempFile();
-    EXPECT_EQ(file.path, TempDir());
-    EXPECT_TRUE(file.bytes.empty());
+    for (const std::vector<unsigned char>& bytes : {std::vector<unsigned char>{}, std::vector<unsigned char>{3, 1}}) {
+      SCOPED_TRACE(std::string(name, name + wcslen(name)) + (bytes.empty() ? " linked" : " embedded"));
+      DS_MusicFileData file{std::wstring(L"D:\\Music\\") + name, bytes};
+      file.ExtractToTempFile();
+      EXPECT_EQ(file.path, L"");
+      EXPECT_TRUE(file.bytes.empty());
+    }
   }
   // Names that only begin or end like one are ordinary files.
   const wchar_t* ordinary[] = {L"vq_CON.mp3", L"CONSOLE.mp3", L"COM10.mp3", L"COM0.mp3",
@@ -209,7 +227,7 @@ TEST(MusicExtraction, DeviceNamesAreNeverWrittenAndNamesThatOnlyResembleThemAre)
   }
 }
 
-TEST(MusicExtraction, AStoredPathThatNamesADeviceIsNeitherPlayedNorWritten) {
+TEST(MusicExtraction, AStoredPathThatNamesADeviceIsRefusedWhetherItHoldsTheFileOrLinksIt) {
   // A real file reached through the device namespace must stay untouched too.
   const std::wstring real = TempDir() + L"vq_extract_namespace.wav";
   { std::ofstream(real.c_str(), std::ios::binary) << "original"; }
@@ -218,19 +236,24 @@ TEST(MusicExtraction, AStoredPathThatNamesADeviceIsNeitherPlayedNorWritten) {
   const std::wstring stored[] = {
       L"CON",       L"nul.wav",     L"COM1.txt",  L"lpt2",     L"CONIN$",
       L"Aux.mp3",   L"COM\u00B2",   L"Nul .wav",  L"COM1:",    L"C:PRN",
+      L"nul",       L"COM1.wav",    L"D:\\Music\\CON",  L"C:\\Music\\com3.mp3",
       std::wstring(windows) + L"\\CON",  // a device in a folder that exists
       std::wstring(windows) + L"\\conout$.mp3",
       L"\\\\.\\COM3",
       L"\\\\.\\" + real,
       L"//./" + real,
       L"\\\\?\\GLOBALROOT\\??\\" + real,
+      L"",  // no path at all
+      std::wstring(L"D:\\a\\vq_n\0ul.wav", 16),  // Windows would read only "D:\a\vq_n"
   };
+  const unsigned char bytes[] = {4, 2};
   for (const std::wstring& path : stored) {
-    SCOPED_TRACE(std::string(path.begin(), path.end()));
-    std::wstring target = L"(not set)";
-    EXPECT_EQ(ExtractMusicBytes(path, reinterpret_cast<const unsigned char*>("\4\2"), 2, &target),
-              DS_MusicExtraction::Renamed);
-    EXPECT_EQ(target, TempDir());
+    for (size_t size : {size_t{0}, sizeof bytes}) {
+      SCOPED_TRACE(std::string(path.begin(), path.end()) + (size ? " embedded" : " linked"));
+      std::wstring target = L"(not set)";
+      EXPECT_EQ(ExtractMusicBytes(path, bytes, size, &target), DS_MusicExtraction::Refused);
+      EXPECT_EQ(target, L"");
+    }
   }
   EXPECT_EQ(ReadFile(real).size(), 8u);
   DeleteFileW(real.c_str());
