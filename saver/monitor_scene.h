@@ -31,8 +31,9 @@ class DS_ScenePlayback {
   virtual size_t SlideCount() const { return 0; }
   // The slide show played, for the benches that time its phases; null for another playback.
   virtual DS_SlideShow_Light* SlideShow() { return nullptr; }
-  // Writes the scene's music files out where the music graph can play them; their paths in play
-  // order. Throws when one cannot be written.
+  // Writes the scene's music files out where the music graph can play them; the paths of those
+  // that have something to play, in play order (a file named by a device is left out). Throws
+  // when one cannot be written.
   virtual std::vector<std::wstring> WriteMusicFiles() { return {}; }
 };
 

@@ -2,7 +2,6 @@
 // manager, kept together for the rest of the process.
 #include <memory>
 
-#include "core/resources/wide_path.h"
 #include "core/resources/doc_res_manager.h"
 #include "scene/scene_document.h"
 #include "saver/app_settings.h"
@@ -21,14 +20,7 @@ class SlideShowPlayback : public DS_ScenePlayback {
   size_t CurrentSlide() const override { return m_Show->Sequence().Current(); }
   size_t SlideCount() const override { return m_Show->Slides().size(); }
   DS_SlideShow_Light* SlideShow() override { return m_Show.get(); }
-  std::vector<std::wstring> WriteMusicFiles() override {
-    std::vector<std::wstring> paths;
-    for (auto& music : m_Show->MusicFiles()) {
-      music->ExtractToTempFile();
-      paths.push_back(WidePath(music->file.name));
-    }
-    return paths;
-  }
+  std::vector<std::wstring> WriteMusicFiles() override { return ExtractMusicFiles(m_Show->MusicFiles()); }
 
   DS_SlideShow_Light& Show() { return *m_Show; }
 

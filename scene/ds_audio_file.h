@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/data/abobj_constructor.h"
 #include "core/data/ds_named_blob.h"
+#include "scene/ds_ref_ptr.h"
 
 class DS_AudioFile : public DS_IOF_Item {
  public:
@@ -28,6 +31,12 @@ class DS_AudioFile : public DS_IOF_Item {
   ds_string name;
   DS_NamedBlob file;
 };
+
+#ifdef _WIN32
+// Extracts every music file of the list, in order, and gives the paths the playlist plays: those
+// of the files that have something to play, in list order.
+std::vector<std::wstring> ExtractMusicFiles(const std::vector<DS_RefPtr<DS_AudioFile>>& files);
+#endif
 
 // Header (name and version not used), then the record.
 std::unique_ptr<DS_AudioFile> ReadAudioFileObject(DS_IOF_Virtual& in);
