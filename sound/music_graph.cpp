@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/com/ds_com_holder.h"
+#include "core/data/document_paths.h"
 #include "sound/sound_settings.h"
 
 // The one music graph of the process, which every output's music plays through.
@@ -146,7 +147,9 @@ void StopAndCloseMusicGraph() {
 }
 
 void PlayMusicTrack(const wchar_t* path) {
-  if (!g_GraphBuilder || !path) return;
+  // The graph's source filters open whatever they are given: a device path must not reach them,
+  // whichever way it came, and the music playing goes on as it was.
+  if (!g_GraphBuilder || !MayOpenDocumentPath(path)) return;
   // The graph keeps its own reference to the source; ours goes with the holder.
   DS_ComHolder<IBaseFilter> source;
   if (FAILED(g_GraphBuilder->AddSourceFilter(path, path, source.Receive()))) source.Reset();

@@ -22,7 +22,9 @@ void CloseMusicGraph();
 // The device-lost step: stops the music and closes the graph, so the music stays silent.
 void StopAndCloseMusicGraph();
 // Plays the file at `path` from its start, reusing the renderer already in the graph; filters that
-// the file does not go through (the sources of earlier files) leave the graph.
+// the file does not go through (the sources of earlier files) leave the graph. A path the saver
+// may not open (MayOpenDocumentPath: null, empty, a device name, the device namespace) never
+// reaches the graph: the call does nothing, and what was playing goes on.
 void PlayMusicTrack(const wchar_t* path);
 // Plays the current file again from its start (a playlist of one file).
 void RewindMusic();

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "core/com/ds_com_holder.h"
 #include "sound/music_graph.h"
 #include "sound/music_file.h"
 #include "sound/sound_device.h"
@@ -41,6 +43,23 @@ int FilterCount() {
   }
   enumerator->Release();
   return count;
+}
+
+// The filters in the graph, each with a reference of its own, in the graph's order.
+std::vector<DS_ComHolder<IBaseFilter>> Filters() {
+  std::vector<DS_ComHolder<IBaseFilter>> filters;
+  DS_ComHolder<IEnumFilters> enumerator;
+  if (FAILED(g_GraphBuilder->EnumFilters(enumerator.Receive())) || !enumerator) return filters;
+  DS_ComHolder<IBaseFilter> filter;
+  while (enumerator->Next(1, filter.Receive(), nullptr) == S_OK && filter) filters.push_back(filter);
+  return filters;
+}
+
+// Which filters they are. The rebuild names every filter anew, so only the objects tell them apart.
+std::vector<IBaseFilter*> Identities(const std::vector<DS_ComHolder<IBaseFilter>>& filters) {
+  std::vector<IBaseFilter*> identities;
+  for (const DS_ComHolder<IBaseFilter>& filter : filters) identities.push_back(filter.Get());
+  return identities;
 }
 
 class MusicDeviceTest : public ::testing::Test {
@@ -188,6 +207,28 @@ TEST_F(MusicDeviceTest, AFileThatCannotPlayLeavesTheNextOnePlayable) {
   PlayMusicTrack(garbage.path.c_str());
   PlayMusicTrack(L"C:\\does-not-exist\\missing.wav");
   PlayMusicTrack(good.c_str());
+  EXPECT_EQ(window.WaitForEvent(EC_COMPLETE, SoundServerExpected() ? 10000 : 1000), SoundServerExpected());
+}
+
+TEST_F(MusicDeviceTest, APathTheSaverMayNotOpenNeverReachesTheGraph) {
+  const std::wstring playing = WriteTempWav(L"vq_graph_refused_playing.wav", 440, 0.6);
+  // A real file, so that a source filter would open it if the path were handed on.
+  const std::wstring behind = WriteTempWav(L"vq_graph_refused_behind.wav", 660, 0.3);
+  ASSERT_TRUE(OpenMusicGraph(window.Handle()));
+  PlayMusicTrack(playing.c_str());
+  // Held, so that no filter made later can take the address of one of these.
+  const std::vector<DS_ComHolder<IBaseFilter>> before = Filters();
+  // Without a sound server no chain stays in the graph, so only a run with one can see a source
+  // that should not be there.
+  if (SoundServerExpected()) {
+    ASSERT_GE(before.size(), 2u);  // a source and at least a renderer
+  }
+  for (const std::wstring& refused : {L"\\\\.\\" + behind, L"//./" + behind, L"\\\\?\\GLOBALROOT\\??\\" + behind}) {
+    SCOPED_TRACE(std::string(refused.begin(), refused.end()));
+    PlayMusicTrack(refused.c_str());
+    EXPECT_EQ(Identities(Filters()), Identities(before));
+  }
+  // The file playing was not stopped: it runs to its end.
   EXPECT_EQ(window.WaitForEvent(EC_COMPLETE, SoundServerExpected() ? 10000 : 1000), SoundServerExpected());
 }
 
