@@ -2,11 +2,12 @@
 //   vq_device_path_document <document out> <folder>
 // Its pictures, resource libraries and music files are named by device names and by paths in the
 // device namespace, none of which the saver may open, beside controls that it must open: a
-// picture named by its full path, the resource library beside the program, and a music file with
-// a plain name, which is written to the temporary folder. All of them are read when the scene
-// starts. Files the document names are written into <folder> (a Windows path): control.dds, and
-// namespace.dds and namespace.wav, which it names only through the device namespace
-// ("\\.\<folder>\..."). The test puts namespace_res.dll there.
+// picture named by its full path, the resource library beside the program, a music file with a
+// plain name, which is written to the temporary folder, and a music file linked by its full path
+// (no bytes), which the music graph opens where it is. All of them are read when the scene
+// starts. Files the document names are written into <folder> (a Windows path): control.dds and
+// linked_control.wav, and namespace.dds, namespace.wav and linked.wav, which it names only
+// through the device namespace ("\\.\<folder>\..."). The test puts namespace_res.dll there.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -37,7 +38,8 @@ int wmain(int argc, wchar_t** argv) {
   picture.width = picture.height = 16;
   const std::vector<uint8_t> tone = MakeToneWav(440.0, 0.2, 8000);
   if (!WriteFile(folder + L"control.dds", picture.Bytes()) || !WriteFile(folder + L"namespace.dds", picture.Bytes()) ||
-      !WriteFile(folder + L"namespace.wav", tone)) {
+      !WriteFile(folder + L"namespace.wav", tone) || !WriteFile(folder + L"linked.wav", tone) ||
+      !WriteFile(folder + L"linked_control.wav", tone)) {
     std::printf("cannot write into %ls\n", folder.c_str());
     return 1;
   }
@@ -69,13 +71,21 @@ int wmain(int argc, wchar_t** argv) {
     slide.display = 1;
   }
 
-  // Every music file is extracted at the start, in order; the first is handed to the music graph.
+  // Every music file is extracted at the start, in order; the first that has something to play is
+  // handed to the music graph. The refused files come first, the linked ones (no bytes) before
+  // all, so that a saver that hands a refused file on opens the device as its music starts; the
+  // linked control is then the first file to play, and the graph opens it. The embedded control
+  // is opened as it is written.
   std::vector<TestMusic> music;
+  for (const std::u16string& path : {std::u16string(u"CON"), std::u16string(u"COM1.wav"), std::u16string(u"nul"),
+                                     inNamespace + u"linked.wav"})
+    music.push_back({u"linked device", path, {}});
   for (const std::u16string& path :
        {std::u16string(u"CON"), std::u16string(u"nul.wav"), std::u16string(u"COM1.txt"), std::u16string(u"lpt2"),
         std::u16string(u"CONIN$"), std::u16string(u"Aux.mp3"), std::u16string(u"\\\\.\\COM3"),
         inNamespace + u"namespace.wav"})
     music.push_back({u"device", path, tone});
+  music.push_back({u"linked control", in + u"linked_control.wav", {}});
   music.push_back({u"control", u"D:\\Music\\vq_control_song.wav", tone});
 
   if (!WriteFile(argv[1], MakeDocument(slides, music, u"QXJ v 4.0.0", u"DS_SlideShow_Light", pictures))) {

@@ -414,7 +414,7 @@ def case_errorbox(env):
 # counts by what stands before its first '.'. The files it names only through the device
 # namespace count by their own names.
 DOCUMENT_DEVICES = {"CON", "COM1", "AUX", "CONIN$", "NUL", "COM3", "LPT1", "COM\u00b2", "LPT2", "COM2"}
-DOCUMENT_NAMESPACE_FILES = {"namespace.dds", "namespace.wav", "namespace_res.dll"}
+DOCUMENT_NAMESPACE_FILES = {"namespace.dds", "namespace.wav", "namespace_res.dll", "linked.wav"}
 
 
 def traced_names(trace):
@@ -430,12 +430,13 @@ def traced_names(trace):
 
 
 def case_devicepaths(env):
-    # The real saver with a document whose pictures, libraries and music files are named by
-    # device names and device paths. A trace of its file calls must show none of them, not even
-    # asked after, while the controls beside them are opened: the picture named by its full path,
-    # the library beside the program, and the music file with a plain name, written to the
-    # temporary folder. The document is read and its music extracted as the scene starts; the
-    # saver then still plays its two slides, and ends as it should.
+    # The real saver with a document whose pictures, libraries and music files (embedded, or
+    # linked by their path alone) are named by device names and device paths. A trace of its file
+    # calls must show none of them, not even asked after, while the controls beside them are
+    # opened: the picture named by its full path, the library beside the program, the music file
+    # with a plain name, written to the temporary folder, and the music file linked by its full
+    # path, the first one to play. The document is read and its music extracted as the scene
+    # starts; the saver then still plays its two slides, and ends as it should.
     folder = os.path.join(env.c_drive(), "vq-device-paths")
     os.makedirs(folder, exist_ok=True)
     library = os.path.join(os.path.dirname(env.scr), "common_res.dll")
@@ -451,15 +452,15 @@ def case_devicepaths(env):
     p, _ = start_saver(env, ["/t"], program=os.path.join(folder, "vorniquel.scr"),
                        extra_env={"VQ_WINEDEBUG": "-all,trace+file"})
     controls = {"picture": r"\vq-device-paths\control.dds", "library": r"\vq-device-paths\common_res.dll",
-                "music": r"\vq_control_song.wav"}
+                "music": r"\vq_control_song.wav", "linked music": r"\vq-device-paths\linked_control.wav"}
 
     def opened():
         trace = open(p.err_name, errors="replace").read()
         names = {name.lower() for call, name in traced_names(trace) if call == "NtCreateFile"}
         return {what for what, end in controls.items() if any(name.endswith(end) for name in names)}
+    # A control missing is reported after the devices: a saver that hands a device to the music
+    # graph never gets to the linked control after it, and the device it opened is the fault.
     seen = wait_for(lambda: opened() == set(controls) or None, STARTUP, 0.5)
-    check(seen, "the trace does not show every control opened (%s of %s): the trace does not see opens"
-          % (sorted(opened()), sorted(controls)))
     time.sleep(3)  # the rest of the start, the first music file handed to the graph, both slides
     check(p.poll() is None, "the saver ended while it played the document (%s)" % p.returncode)
     windows = [w for w in env.windows() if w["visible"] == "1"]
@@ -474,6 +475,8 @@ def case_devicepaths(env):
                       or re.split(r"[\\/]", name)[-1].lower() in DOCUMENT_NAMESPACE_FILES})
     check(not touched, "the saver asked the file system for a device or a file through the device "
           "namespace:\n" + "\n".join("%s %s" % t for t in touched))
+    check(seen, "the trace does not show every control opened (%s of %s): the trace does not see opens, "
+          "or the linked music file was not the first to play" % (sorted(opened()), sorted(controls)))
 
 
 # A 108 MP phone photograph: its left half one colour, its right half another.
