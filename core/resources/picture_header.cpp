@@ -1,5 +1,6 @@
 #include "core/resources/picture_header.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -27,26 +28,28 @@ bool ReadJpeg(const uint8_t* p, size_t size, unsigned& width, unsigned& height) 
   if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
   size_t at = 2;
   // Segments up to the first frame header: each a marker, a 16-bit length that counts itself,
-  // and its body. Fill bytes (0xFF) may stand before a marker.
-  while (at + 4 <= size) {
-    if (p[at] != 0xFF) return false;
-    const uint8_t marker = p[at + 1];
-    if (marker == 0xFF) {
-      ++at;
-      continue;
-    }
-    at += 2;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return false;                   // image end or scan first
+  // and its body. Between them the JPEG library looks for the next marker past anything else, and
+  // so does this reader: stray bytes (some cameras and editors write them), fill bytes (0xFF) and
+  // a stuffed zero (0xFF 0x00, no marker).
+  while (at < size) {
+    while (at < size && p[at] != 0xFF) ++at;
+    while (at < size && p[at] == 0xFF) ++at;
+    if (at >= size) return false;
+    const uint8_t marker = p[at++];
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    // A second image start, the image end or a scan before any frame: the library decodes nothing.
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;
+    if (at + 2 > size) return false;
     const uint32_t length = Big16(p + at);
-    if (length < 2 || at + length > size) return false;
+    if (at + length > size) return false;
     // Frame headers SOF0-SOF15; C4 (Huffman tables), C8 and CC (arithmetic coding) are not.
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7) return false;
       return Found(Big16(p + at + 5), Big16(p + at + 3), width, height);
     }
-    at += length;
+    // A length below its own two bytes skips just them, as in the library.
+    at += std::max<uint32_t>(length, 2);
   }
   return false;
 }

@@ -378,6 +378,28 @@ TEST(PictureHeader, SizeFromEachFormatsHeader) {
                                             Segment(0xC4, {0, 1, 2}), {0xFF, 0xFF}, Segment(0xC2, Frame(4032, 3024)),
                                             Segment(0xDA, {1, 1, 0, 0, 0x3F, 0})});
   const std::vector<uint8_t> scanFirst = Concat({{0xFF, 0xD8}, Segment(0xDA, {1}), Segment(0xC0, Frame(8, 8))});
+  const std::vector<uint8_t> jfif = Concat({{0xFF, 0xD8}, Segment(0xE0, {'J', 'F', 'I', 'F', 0})});
+  const std::vector<uint8_t> tables = Segment(0xDB, std::vector<uint8_t>(65, 1));
+  const std::vector<uint8_t> frame = Segment(0xC0, Frame(4032, 3024));
+  const std::vector<uint8_t> scan = Segment(0xDA, {1, 1, 0, 0, 0x3F, 0});
+  // What the JPEG library skips before a marker: stray bytes, a stuffed zero (0xFF 0x00), fill
+  // bytes, a segment whose length is below its own two bytes.
+  const std::vector<uint8_t> strayBytes = Concat({jfif, {0, 0}, tables, frame, scan});
+  const std::vector<uint8_t> strayStuffedAndFill =
+      Concat({jfif, {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xFF}, tables, {0xFF, 0xE5, 0, 1}, frame, scan});
+  // An EXIF block that carries a whole small JPEG, its own frame header and all, before the
+  // picture's; and a second picture after the picture, as multi-picture files carry.
+  const std::vector<uint8_t> thumbnail =
+      Concat({{0xFF, 0xD8}, tables, Segment(0xC0, Frame(160, 120)), scan, {0x55, 0xAA, 0xFF, 0xD9}});
+  const std::vector<uint8_t> exif =
+      Concat({jfif, Segment(0xE1, Concat({{'E', 'x', 'i', 'f', 0, 0}, thumbnail})), tables, frame, scan});
+  const std::vector<uint8_t> twoPictures = Concat({jfif, tables, frame, scan, {0x55, 0xAA, 0xFF, 0xD9}, jfif,
+                                                   Segment(0xC0, Frame(1920, 1080)), scan});
+  const std::vector<uint8_t> strayBeforeScan = Concat({jfif, tables, {0, 0}, scan, frame});
+  const std::vector<uint8_t> secondStart = Concat({jfif, {0xFF, 0xD8}, frame});
+  const std::vector<uint8_t> strayToTheEnd = Concat({jfif, tables, {0, 1, 2, 3, 0xFF, 0x00, 0xFF}});
+  // The bytes up to the end of the frame header's size, where `all` ends with `tail`.
+  auto upToTheSize = [](const std::vector<uint8_t>& all, size_t tail) { return all.size() - tail - 4; };
   const std::vector<uint8_t> bmpInfo = Concat({{'B', 'M'}, std::vector<uint8_t>(12), Little32Bytes(40),
                                                Little32Bytes(640), Little32Bytes(static_cast<uint32_t>(-480))});
   const std::vector<uint8_t> bmpCore = Concat({{'B', 'M'}, std::vector<uint8_t>(12), Little32Bytes(12),
@@ -415,6 +437,16 @@ TEST(PictureHeader, SizeFromEachFormatsHeader) {
       {"JPEG with camera data, tables and fill bytes before a progressive frame", jpeg, true, 4032, 3024,
        jpeg.size() - Segment(0xDA, {1, 1, 0, 0, 0x3F, 0}).size() - 4},
       {"JPEG whose scan comes before any frame", scanFirst, false, 0, 0, 0},
+      {"JPEG with two stray bytes before its tables", strayBytes, true, 4032, 3024,
+       upToTheSize(strayBytes, scan.size())},
+      {"JPEG with stray bytes, a stuffed zero, fill bytes and a segment too short for its length", strayStuffedAndFill,
+       true, 4032, 3024, upToTheSize(strayStuffedAndFill, scan.size())},
+      {"JPEG with an EXIF thumbnail before its frame", exif, true, 4032, 3024, upToTheSize(exif, scan.size())},
+      {"JPEG followed by a second picture", twoPictures, true, 4032, 3024,
+       upToTheSize(twoPictures, twoPictures.size() - jfif.size() - tables.size() - frame.size())},
+      {"JPEG with stray bytes before a scan that comes before any frame", strayBeforeScan, false, 0, 0, 0},
+      {"JPEG with a second image start", secondStart, false, 0, 0, 0},
+      {"JPEG whose stray bytes run to the end", strayToTheEnd, false, 0, 0, 0},
       {"BMP stored top row first", bmpInfo, true, 640, 480, 26},
       {"BMP with the old core header", bmpCore, true, 800, 600, 22},
       {"DDS", dds, true, 512, 256, 20},

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -413,6 +415,27 @@ TEST_F(ResourceDeviceTest, OwnTexturesAndFilePictures) {
   EXPECT_EQ(absent.width, 0u);
 }
 
+// Level 0 of `texture` as A8R8G8B8 texels, row after row; empty when it cannot be read.
+std::vector<D3DCOLOR> Level0Texels(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
+  std::vector<D3DCOLOR> texels;
+  const D3DSURFACE_DESC desc = LevelDesc(texture);
+  DS_ComHolder<IDirect3DSurface9> level, copy;
+  if (FAILED(texture->GetSurfaceLevel(0, level.Receive())) ||
+      FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                 copy.Receive(), nullptr)) ||
+      FAILED(D3DXLoadSurfaceFromSurface(copy.Get(), nullptr, nullptr, level.Get(), nullptr, nullptr,
+                                        D3DX_FILTER_NONE, 0)))
+    return texels;
+  D3DLOCKED_RECT locked{};
+  if (FAILED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return texels;
+  texels.resize(size_t{desc.Width} * desc.Height);
+  for (UINT y = 0; y < desc.Height; ++y)
+    std::memcpy(texels.data() + size_t{y} * desc.Width,
+                static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(locked.Pitch) * y, desc.Width * 4);
+  copy->UnlockRect();
+  return texels;
+}
+
 // Sets the longer side of the largest output for the life of the object.
 class OutputSide {
  public:
@@ -539,25 +562,59 @@ TEST_F(ResourceDeviceTest, PicturesLargerThanTheOutputsAreScaledKeepingTheirSize
     EXPECT_EQ(desc.Width, 128u) << what;
     EXPECT_EQ(desc.Height, anySize ? 96u : 128u) << what;
     // The texture holds the whole picture: red at a quarter of its width, blue at three quarters.
-    DS_ComHolder<IDirect3DSurface9> level, copy;
-    ASSERT_TRUE(SUCCEEDED(picture.texture->GetSurfaceLevel(0, level.Receive())));
-    ASSERT_TRUE(SUCCEEDED(device.device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
-                                                                     D3DPOOL_SYSTEMMEM, copy.Receive(), nullptr)));
-    ASSERT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromSurface(copy.Get(), nullptr, nullptr, level.Get(), nullptr, nullptr,
-                                                     D3DX_FILTER_NONE, 0)));
-    D3DLOCKED_RECT locked{};
-    ASSERT_TRUE(SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)));
-    const auto* row = reinterpret_cast<const D3DCOLOR*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                         locked.Pitch * static_cast<int>(desc.Height / 2));
+    const std::vector<D3DCOLOR> texels = Level0Texels(device.device.Get(), picture.texture.Get());
+    ASSERT_EQ(texels.size(), size_t{desc.Width} * desc.Height) << what;
+    const D3DCOLOR* row = texels.data() + size_t{desc.Width} * (desc.Height / 2);
     EXPECT_EQ(row[desc.Width / 4] & 0xFFFFFFu, 0xFF0000u) << what;
     EXPECT_EQ(row[desc.Width * 3 / 4] & 0xFFFFFFu, 0x0000FFu) << what;
-    copy->UnlockRect();
   }
   // Within the side: the loader's own size, a power of two at or above the picture's.
   const DS_TextureInfo small = LoadTextureInfoFromMemory(Png(100, 40).data(), static_cast<uint32_t>(Png(100, 40).size()));
   ASSERT_TRUE(small.HasTexture());
   EXPECT_EQ(LevelDesc(small.texture.Get()).Width, 128u);
   EXPECT_EQ(LevelDesc(small.texture.Get()).Height, 64u);
+}
+
+// Whether red, green and blue of `a` are each within `tolerance` of those of `b`.
+bool Near(D3DCOLOR a, D3DCOLOR b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+      return false;
+  return true;
+}
+
+// A photograph with stray bytes before one of its markers, as some cameras and editors write it,
+// is decoded as the JPEG library decodes it (it skips them with a warning): embedded or in a
+// file, it is shown whole, at its own size and in its own colours.
+TEST_F(ResourceDeviceTest, APhotographWithStrayBytesBeforeAMarkerIsShown) {
+  const D3DCOLOR left = 0xFFE67828, right = 0xFF285ADC;
+  std::vector<uint8_t> photo = MakePicture(device.device.Get(), D3DXIFF_JPG, 64, 48,
+                                           [&](unsigned x, unsigned) { return x < 32 ? left : right; });
+  ASSERT_GT(photo.size(), 6u) << "D3DX wrote no JPEG";
+  ASSERT_TRUE(photo[0] == 0xFF && photo[1] == 0xD8 && photo[2] == 0xFF);
+  // Two zero bytes after the segment that follows the image start (the JFIF one), before the
+  // next marker.
+  const size_t next = 4 + (size_t{photo[4]} << 8 | photo[5]);
+  ASSERT_LT(next + 1, photo.size());
+  ASSERT_EQ(photo[next], 0xFF);
+  photo.insert(photo.begin() + static_cast<std::ptrdiff_t>(next), {0, 0});
+  const TempFile file(photo);
+  DS_ResourceEntry embedded(u"photo.jpg");
+  embedded.SetData(static_cast<uint32_t>(photo.size()), photo.data());
+  for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
+    const char* what = entry.HasBytes() ? "embedded" : "file";
+    const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+    ASSERT_TRUE(picture.HasTexture()) << what;
+    EXPECT_EQ(picture.width, 64u) << what;
+    EXPECT_EQ(picture.height, 48u) << what;
+    const D3DSURFACE_DESC desc = LevelDesc(picture.texture.Get());
+    const std::vector<D3DCOLOR> texels = Level0Texels(device.device.Get(), picture.texture.Get());
+    ASSERT_EQ(texels.size(), size_t{desc.Width} * desc.Height) << what;
+    const D3DCOLOR* row = texels.data() + size_t{desc.Width} * (desc.Height / 2);
+    const D3DCOLOR atLeft = row[desc.Width / 4], atRight = row[desc.Width * 3 / 4];
+    EXPECT_TRUE(Near(atLeft, left, 24)) << what << ": the left half holds " << std::hex << atLeft;
+    EXPECT_TRUE(Near(atRight, right, 24)) << what << ": the right half holds " << std::hex << atRight;
+  }
 }
 
 TEST_F(ResourceDeviceTest, BumpDdsFilesAreReadInTheirFormatWithTheirTexels) {
