@@ -15,8 +15,9 @@ unsigned PowerOfTwoAtOrBelow(unsigned n) {
 
 }  // namespace
 
-uint64_t PictureDecodingBytes(unsigned width, unsigned height) {
-  return uint64_t{width} * uint64_t{height} * 8u;
+uint64_t PictureDecodingBytes(unsigned width, unsigned height, unsigned sourceBytesPerPixel) {
+  const uint64_t frame = std::max(sourceBytesPerPixel, 4u), converted = 4;
+  return uint64_t{width} * uint64_t{height} * (frame + converted);
 }
 
 unsigned PowerOfTwoAtOrAbove(unsigned n) {

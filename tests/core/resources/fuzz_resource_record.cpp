@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseImageSetContainer(data + 1, size - 1, times, entries);
   DS_DdsLayout layout;
   ParseDdsLayout(data + 1, size - 1, layout);
-  unsigned width = 0, height = 0;
-  ReadPictureSize(data + 1, size - 1, width, height);
+  DS_PictureHeader header;
+  ReadPictureHeader(data + 1, size - 1, header);
   return 0;
 }

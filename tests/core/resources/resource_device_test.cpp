@@ -455,10 +455,10 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
   return ~crc;
 }
 
-// A PNG that claims width x height black pixels, the rows (all zero bytes) deflated as one
-// literal and then back references of 258 bytes: about 5 bytes per million pixels, decompressing
-// to 3 bytes a pixel.
-std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
+// A PNG that claims width x height black pixels of `bytesPerPixel` (3: 8-bit RGB, 8: 16-bit
+// RGBA), the rows (all zero bytes) deflated as one literal and then back references of 258 bytes:
+// about 5 bytes per million decompressed bytes.
+std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height, uint32_t bytesPerPixel) {
   std::vector<uint8_t> deflated = {0x78, 0x01};
   uint32_t bits = 0;
   int count = 0;
@@ -477,7 +477,7 @@ std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
   };
   put(1, 1);  // the last block,
   put(1, 2);  // of fixed codes
-  const uint64_t total = uint64_t{height} * (1 + uint64_t{width} * 3);
+  const uint64_t total = uint64_t{height} * (1 + uint64_t{width} * bytesPerPixel);
   code(0x30, 8);  // literal 0
   uint64_t left = total - 1;
   for (; left >= 258; left -= 258) {
@@ -503,7 +503,10 @@ std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
   std::vector<uint8_t> header;
   for (uint32_t v : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+  if (bytesPerPixel == 8)
+    header.insert(header.end(), {16, 6, 0, 0, 0});  // 16 bits, RGBA
+  else
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
   chunk("IHDR", header);
   chunk("IDAT", deflated);
   chunk("IEND", {});
@@ -519,22 +522,33 @@ size_t PeakWorkingSet() {
 
 // A picture whose decoding would not fit the process is refused from its header, embedded or in
 // a file, before its decoder holds anything: a bomb of a few megabytes that decompresses to
-// 432 MB leaves the process's peak memory where it was.
+// 432 MB (8-bit RGB) or 968 MB (16-bit RGBA, within the budget at 8 bits a sample but not at its
+// own 16) leaves the process's peak memory where it was. The program has the saver's address
+// space and the pictures are bounded for a screen as in the saver: what the estimate lets through
+// is decoded here (the 16-bit one to a peak of 1.1 GB).
 TEST_F(ResourceDeviceTest, ADecompressionBombIsRefusedWithoutDecoding) {
-  const uint32_t side = 12000;
-  ASSERT_GT(PictureDecodingBytes(side, side), kPictureDecodingBudget);
-  const std::vector<uint8_t> bomb = PngBomb(side, side);
-  ASSERT_LT(bomb.size(), 10u << 20);
-  const TempFile file(bomb);
-  const size_t peak = PeakWorkingSet();
-  DS_ResourceEntry embedded(u"bomb.png");
-  embedded.SetData(static_cast<uint32_t>(bomb.size()), bomb.data());
-  for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
-    const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
-    EXPECT_FALSE(picture.HasTexture()) << (entry.HasBytes() ? "embedded" : "file");
-    EXPECT_EQ(picture.width, 0u);
+  const OutputSide output(1920);
+  const struct {
+    const char* what;
+    uint32_t side, bytesPerPixel;
+  } bombs[] = {{"8-bit RGB", 12000, 3}, {"16-bit RGBA", 11000, 8}};
+  ASSERT_LE(PictureDecodingBytes(11000, 11000, 4), kPictureDecodingBudget);
+  for (const auto& b : bombs) {
+    SCOPED_TRACE(b.what);
+    ASSERT_GT(PictureDecodingBytes(b.side, b.side, b.bytesPerPixel), kPictureDecodingBudget);
+    const std::vector<uint8_t> bomb = PngBomb(b.side, b.side, b.bytesPerPixel);
+    ASSERT_LT(bomb.size(), 10u << 20);
+    const TempFile file(bomb);
+    const size_t peak = PeakWorkingSet();
+    DS_ResourceEntry embedded(u"bomb.png");
+    embedded.SetData(static_cast<uint32_t>(bomb.size()), bomb.data());
+    for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
+      const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+      EXPECT_FALSE(picture.HasTexture()) << (entry.HasBytes() ? "embedded" : "file");
+      EXPECT_EQ(picture.width, 0u);
+    }
+    EXPECT_LT(PeakWorkingSet(), peak + (64u << 20));
   }
-  EXPECT_LT(PeakWorkingSet(), peak + (64u << 20));
 }
 
 // A picture larger than any output shows is decoded to a texture of the output's side that keeps
