@@ -41,7 +41,7 @@ struct DS_PictureTexture {
 // of the decoded source and the loader's converted copy in 32-bit pixels. The frame holds the
 // source in its own pixels but never less than 32 bits of one: measured under Wine's D3DX, a
 // JPEG takes 5.8 bytes a pixel and a PNG with alpha 7.8, within the 8 counted for any source of 8
-// bits a sample (the default); a 16-bit RGBA PNG counts 12, a colour float map 16.
+// bits a sample (the default); a 16-bit RGBA PNG counts 12, a colour float map 16. Saturates.
 uint64_t PictureDecodingBytes(unsigned width, unsigned height, unsigned sourceBytesPerPixel = 4);
 // The most a picture's decoding may hold: 1 GiB, a quarter of the address space a
 // large-address-aware 32-bit process has, of which the scene's textures take the rest. A 108 MP

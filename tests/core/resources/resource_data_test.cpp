@@ -352,6 +352,10 @@ TEST(PictureBound, DecodingEstimateCountsTheSourcesOwnPixels) {
       {"a source whose pixel its header does not state", 1000, 1000, 0, 8000000, true},
       {"a colour float map", 8000, 6000, 12, 768000000, true},
       {"a DDS of four floats", 8192, 8192, 16, uint64_t{8192} * 8192 * 20, false},
+      {"sides whose bytes pass 64 bits", 1u << 31, 1u << 31, 4, UINT64_MAX, false},
+      {"the largest sides", 0xFFFFFFFFu, 0xFFFFFFFFu, 16, UINT64_MAX, false},
+      {"the largest sides of no more than 64 bits", 0xFFFFFFFFu, 0xFFFFFFFFu / 20, 16,
+       uint64_t{0xFFFFFFFFu} * (0xFFFFFFFFu / 20) * 20, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PictureDecodingBytes(c.width, c.height, c.sourceBytesPerPixel), c.bytes) << c.what;
