@@ -735,9 +735,69 @@ TEST_F(ResourceDeviceTest, ShortOrLyingBumpDdsFilesGiveTheEmptyPicture) {
   }
 }
 
+// The paths handed to CreateFileW, for the life of the object, by the test program (the picture
+// readers) and by D3DX (which opens a mesh file itself): their import slots for it lead here.
+class FileOpenSpy {
+ public:
+  FileOpenSpy() {
+    s_Active = this;
+    s_Target = reinterpret_cast<ULONG_PTR>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateFileW"));
+    for (HMODULE module : {GetModuleHandleW(nullptr), GetModuleHandleW(L"d3dx9_43.dll")})
+      if (module && s_Target) Redirect(module);
+  }
+  ~FileOpenSpy() {
+    for (ULONG_PTR* slot : m_Slots) Write(slot, s_Target);
+    s_Active = nullptr;
+  }
+  FileOpenSpy(const FileOpenSpy&) = delete;
+  FileOpenSpy& operator=(const FileOpenSpy&) = delete;
+
+  // Whether `path` was asked for.
+  bool Asked(const ds_string& path) const {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+  }
+  // Whether the spy sees both modules' calls.
+  bool Watching() const { return m_Slots.size() >= 2; }
+
+  std::vector<ds_string> paths;
+
+ private:
+  static HANDLE WINAPI Spy(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                           DWORD disposition, DWORD flags, HANDLE from) {
+    if (s_Active && name) s_Active->paths.emplace_back(reinterpret_cast<const char16_t*>(name));
+    return reinterpret_cast<decltype(&CreateFileW)>(s_Target)(name, access, share, security, disposition, flags,
+                                                              from);
+  }
+  static void Write(ULONG_PTR* slot, ULONG_PTR value) {
+    DWORD was = 0;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was)) return;
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, was, &was);
+  }
+  void Redirect(HMODULE module) {
+    auto* base = reinterpret_cast<uint8_t*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) return;
+    for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         library->Name != 0; ++library)
+      for (auto* slot = reinterpret_cast<ULONG_PTR*>(base + library->FirstThunk); *slot != 0; ++slot)
+        if (*slot == s_Target) {
+          Write(slot, reinterpret_cast<ULONG_PTR>(&Spy));
+          m_Slots.push_back(slot);
+        }
+  }
+
+  static inline FileOpenSpy* s_Active = nullptr;
+  static inline ULONG_PTR s_Target = 0;
+  std::vector<ULONG_PTR*> m_Slots;
+};
+
 // A name Windows reads as a device, and a file reached through the device namespace, is a
-// missing file to every reader of a path a document names: no picture, no mesh. The same files
-// by their plain path, or in the verbatim form of a drive's path, are read.
+// missing file to every reader of a path a document names: no picture, no mesh, and not even a
+// call to open it. The same files by their plain path, or in the verbatim form of a drive's path,
+// are opened and read.
 TEST_F(ResourceDeviceTest, DeviceNamesAndTheDeviceNamespaceGiveNoPictureAndNoMesh) {
   const TempFile picture(Png(8, 4));
   const TestDds bump;
@@ -756,30 +816,43 @@ TEST_F(ResourceDeviceTest, DeviceNamesAndTheDeviceNamespaceGiveNoPictureAndNoMes
       {"the device namespace with slashes", u"//./", false},
       {"the global root", u"\\\\?\\GLOBALROOT\\??\\", false},
   };
+  FileOpenSpy spy;
+  ASSERT_TRUE(spy.Watching()) << "the test program and D3DX open no file through CreateFileW";
   for (const auto& s : spellings) {
     SCOPED_TRACE(s.what);
-    EXPECT_EQ(manager->Cache().LoadImage(DS_ResourceEntry(s.prefix + picture.Name())).HasTexture(), s.read);
+    const ds_string picturePath = s.prefix + picture.Name();
+    EXPECT_EQ(manager->Cache().LoadImage(DS_ResourceEntry(picturePath)).HasTexture(), s.read);
+    EXPECT_EQ(spy.Asked(picturePath), s.read);
     // The file decoder asks for itself too, for a bump-format file as for any picture.
     DS_Texture texture;
     D3DXIMAGE_INFO info{};
     const ds_string bumpPath = s.prefix + bumpFile.Name();
     EXPECT_EQ(CreateTextureFromFile(reinterpret_cast<const wchar_t*>(bumpPath.c_str()), info, texture) == S_OK,
               s.read);
+    EXPECT_EQ(spy.Asked(bumpPath), s.read);
     DS_MeshBuffers mesh;
-    EXPECT_EQ(LoadMeshFromFile(s.prefix + meshFile.Name(), kMeshVertexSize, mesh), s.read);
+    const ds_string meshPath = s.prefix + meshFile.Name();
+    EXPECT_EQ(LoadMeshFromFile(meshPath, kMeshVertexSize, mesh), s.read);
     EXPECT_EQ(mesh.IsEmpty(), !s.read);
+    EXPECT_EQ(spy.Asked(meshPath), s.read);
   }
   wchar_t windows[MAX_PATH] = {};
   GetWindowsDirectoryW(windows, MAX_PATH);
   const ds_string inFolder = ds_string(reinterpret_cast<const char16_t*>(windows)) + u"\\LPT1.png";
+  spy.paths.clear();
   for (const ds_string& device : {ds_string(u"CON"), ds_string(u"COM1.jpg"), ds_string(u"aux"), ds_string(u"CONIN$"),
                                   ds_string(u"Nul .dds"), ds_string(u"\\\\.\\COM3"), inFolder}) {
     SCOPED_TRACE(DsToUtf8(device));
     const DS_TextureInfo none = manager->Cache().LoadImage(DS_ResourceEntry(device));
     EXPECT_FALSE(none.HasTexture());
     EXPECT_EQ(none.width, 0u);
+    DS_Texture texture;
+    D3DXIMAGE_INFO info{};
+    EXPECT_NE(CreateTextureFromFile(reinterpret_cast<const wchar_t*>(device.c_str()), info, texture), S_OK);
     DS_MeshBuffers mesh;
     EXPECT_FALSE(LoadMeshFromFile(device, kMeshVertexSize, mesh));
+    EXPECT_TRUE(spy.paths.empty()) << "asked the file system for " << DsToUtf8(spy.paths.front());
+    spy.paths.clear();
   }
 }
 
