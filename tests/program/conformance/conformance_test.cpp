@@ -512,8 +512,6 @@ bool InKind(const std::string& path, const char* kind) {
 }
 
 const char* DerivedBecause(const VQ_RecordField& field) {
-  // Masks are keyed by GUID, and a copy may draw a fresh one.
-  if (field.type == "guid") return "a GUID";
   for (const DerivedField& derived : kDerivedFields) {
     if (field.recordClass != derived.recordClass || field.name != derived.name) continue;
     if (derived.kind && !InKind(field.path, derived.kind)) continue;
