@@ -36,9 +36,9 @@ struct DS_PictureTexture {
   unsigned width = 0, height = 0;  // kBounded only
 };
 
-// The bytes the picture decoder holds at its peak for a source of width x height pixels whose
-// format stores `sourceBytesPerPixel` (picture_header.h), besides the texture: the codec's frame
-// of the decoded source and the loader's converted copy in 32-bit pixels. The frame holds the
+// The bytes the picture decoder holds at its peak for a source of width x height pixels that
+// decodes to `sourceBytesPerPixel` in its own samples (DS_PictureHeader), besides the texture: the
+// codec's frame of the decoded source and the loader's converted copy in 32-bit pixels. The frame holds the
 // source in its own pixels but never less than 32 bits of one: measured under Wine's D3DX, a
 // JPEG takes 5.8 bytes a pixel and a PNG with alpha 7.8, within the 8 counted for any source of 8
 // bits a sample (the default); a 16-bit RGBA PNG counts 12, a colour float map 16. Saturates.
