@@ -15,8 +15,12 @@ unsigned PowerOfTwoAtOrBelow(unsigned n) {
 
 }  // namespace
 
-uint64_t PictureDecodingBytes(unsigned width, unsigned height) {
-  return uint64_t{width} * uint64_t{height} * 8u;
+uint64_t PictureDecodingBytes(unsigned width, unsigned height, unsigned sourceBytesPerPixel) {
+  const uint64_t frame = std::max(sourceBytesPerPixel, 4u), converted = 4;
+  const uint64_t pixels = uint64_t{width} * uint64_t{height}, perPixel = frame + converted;
+  // Sides that a header may claim, 2^31 x 2^31 say, would wrap to a small number.
+  if (pixels > UINT64_MAX / perPixel) return UINT64_MAX;
+  return pixels * perPixel;
 }
 
 unsigned PowerOfTwoAtOrAbove(unsigned n) {

@@ -36,11 +36,13 @@ struct DS_PictureTexture {
   unsigned width = 0, height = 0;  // kBounded only
 };
 
-// The bytes the picture decoder holds at its peak for a source of width x height pixels, at
-// most: the decoded source twice over in 32-bit pixels (the codec's frame and the loader's
-// converted copy). Measured under Wine's D3DX: 5.8 bytes a pixel for a JPEG, 7.8 for a PNG with
-// alpha, besides the texture.
-uint64_t PictureDecodingBytes(unsigned width, unsigned height);
+// The bytes the picture decoder holds at its peak for a source of width x height pixels that
+// decodes to `sourceBytesPerPixel` in its own samples (DS_PictureHeader), besides the texture: the
+// codec's frame of the decoded source and the loader's converted copy in 32-bit pixels. The frame holds the
+// source in its own pixels but never less than 32 bits of one: measured under Wine's D3DX, a
+// JPEG takes 5.8 bytes a pixel and a PNG with alpha 7.8, within the 8 counted for any source of 8
+// bits a sample (the default); a 16-bit RGBA PNG counts 12, a colour float map 16. Saturates.
+uint64_t PictureDecodingBytes(unsigned width, unsigned height, unsigned sourceBytesPerPixel = 4);
 // The most a picture's decoding may hold: 1 GiB, a quarter of the address space a
 // large-address-aware 32-bit process has, of which the scene's textures take the rest. A 108 MP
 // photograph (12000 x 9000, 864 MB) fits; 16000 x 12000 (1.5 GB) does not.

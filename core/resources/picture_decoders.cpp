@@ -41,15 +41,18 @@ DS_TextureLimits CurrentDeviceTextureLimits() {
 }
 
 // The loader's size arguments for the picture in `bytes` (see picture_bound.h): D3DX_DEFAULT,
-// or a smaller size. A picture too large to decode is refused with E_OUTOFMEMORY, and one whose
-// size its header does not give (no picture of a format the loaders take) with
-// D3DXERR_INVALIDDATA, as the loader would refuse it.
+// or a smaller size. A picture too large to decode in its own pixels is refused with
+// E_OUTOFMEMORY, and one whose size its header does not give (no picture of a format the loaders
+// take) with D3DXERR_INVALIDDATA, as the loader would refuse it.
 HRESULT ChooseLoaderSize(const void* bytes, uint32_t size, UINT& width, UINT& height) {
   width = height = D3DX_DEFAULT;
-  unsigned pictureWidth = 0, pictureHeight = 0;
-  if (!ReadPictureSize(bytes, size, pictureWidth, pictureHeight)) return D3DXERR_INVALIDDATA;
+  DS_PictureHeader picture;
+  if (!ReadPictureHeader(bytes, size, picture)) return D3DXERR_INVALIDDATA;
+  // The texture's choice counts a source of 8-bit samples; a wider one decodes larger.
+  if (PictureDecodingBytes(picture.width, picture.height, picture.bytesPerPixel) > kPictureDecodingBudget)
+    return E_OUTOFMEMORY;
   const DS_PictureTexture chosen =
-      ChoosePictureTexture(pictureWidth, pictureHeight, PictureOutputSide(), CurrentDeviceTextureLimits());
+      ChoosePictureTexture(picture.width, picture.height, PictureOutputSide(), CurrentDeviceTextureLimits());
   if (chosen.kind == DS_PictureTexture::kRefused) return E_OUTOFMEMORY;
   if (chosen.kind == DS_PictureTexture::kBounded) {
     width = chosen.width;

@@ -1,5 +1,6 @@
 #include "core/resources/picture_header.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,74 +10,96 @@ uint32_t Big32(const uint8_t* p) { return Big16(p) << 16 | Big16(p + 2); }
 uint32_t Little16(const uint8_t* p) { return static_cast<uint32_t>(p[1]) << 8 | p[0]; }
 uint32_t Little32(const uint8_t* p) { return Little16(p + 2) << 16 | Little16(p); }
 
-bool Found(uint32_t w, uint32_t h, unsigned& width, unsigned& height) {
+// The whole bytes that `bits` take.
+unsigned BytesFor(uint32_t bits) { return (bits + 7) / 8; }
+
+bool Found(uint32_t w, uint32_t h, unsigned bytesPerPixel, DS_PictureHeader& out) {
   if (w == 0 || h == 0) return false;
-  width = w;
-  height = h;
+  out.width = w;
+  out.height = h;
+  out.bytesPerPixel = bytesPerPixel;
   return true;
 }
 
-bool ReadPng(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+bool ReadPng(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  // The first chunk is IHDR: its width and height, big-endian, follow its length and name.
-  if (size < 24 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
-  return Found(Big32(p + 16), Big32(p + 20), width, height);
+  // The first chunk is IHDR: after its length and name, the width and height (big-endian), the
+  // bits of a sample and the colour type.
+  if (size < 26 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
+  const uint8_t depth = p[24];
+  unsigned samples = 0;
+  switch (p[25]) {
+    case 0:  // grey
+    case 3:  // a palette index
+      samples = 1;
+      break;
+    case 2: samples = 3; break;  // RGB
+    case 4: samples = 2; break;  // grey and alpha
+    case 6: samples = 4; break;  // RGBA
+    default: return false;       // the PNG decoder refuses any other
+  }
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
+  return Found(Big32(p + 16), Big32(p + 20), BytesFor(samples * depth), out);
 }
 
-bool ReadJpeg(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+bool ReadJpeg(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
   size_t at = 2;
   // Segments up to the first frame header: each a marker, a 16-bit length that counts itself,
-  // and its body. Fill bytes (0xFF) may stand before a marker.
-  while (at + 4 <= size) {
-    if (p[at] != 0xFF) return false;
-    const uint8_t marker = p[at + 1];
-    if (marker == 0xFF) {
-      ++at;
-      continue;
-    }
-    at += 2;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-    if (marker == 0xD9 || marker == 0xDA) return false;                   // image end or scan first
+  // and its body. Between them the JPEG library looks for the next marker past anything else, and
+  // so does this reader: stray bytes (some cameras and editors write them), fill bytes (0xFF) and
+  // a stuffed zero (0xFF 0x00, no marker).
+  while (at < size) {
+    while (at < size && p[at] != 0xFF) ++at;
+    while (at < size && p[at] == 0xFF) ++at;
+    if (at >= size) return false;
+    const uint8_t marker = p[at++];
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
+    // A second image start, the image end or a scan before any frame: the library decodes nothing.
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;
+    if (at + 2 > size) return false;
     const uint32_t length = Big16(p + at);
-    if (length < 2 || at + length > size) return false;
+    if (at + length > size) return false;
     // Frame headers SOF0-SOF15; C4 (Huffman tables), C8 and CC (arithmetic coding) are not.
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      if (length < 7) return false;
-      return Found(Big16(p + at + 5), Big16(p + at + 3), width, height);
+      // The sample's bits, height, width and the count of components.
+      if (length < 8 || p[at + 7] == 0) return false;
+      return Found(Big16(p + at + 5), Big16(p + at + 3), p[at + 7] * BytesFor(p[at + 2]), out);
     }
-    at += length;
+    // A length below its own two bytes skips just them, as in the library.
+    at += std::max<uint32_t>(length, 2);
   }
   return false;
 }
 
 // A device-independent bitmap's own header (what a BMP file holds after its 14-byte file
-// header): the old 12-byte core header, or an info header of 40 bytes or more.
-bool ReadDibHeader(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+// header): the old 12-byte core header of 16-bit fields, or an info header of 40 bytes or more.
+// Either holds width, height, planes and the bits of a pixel in that order.
+bool ReadDibHeader(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 12) return false;
   const uint32_t info = Little32(p);
-  if (info == 12) return Found(Little16(p + 4), Little16(p + 6), width, height);
-  if (info < 40) return false;
+  if (info == 12) return Found(Little16(p + 4), Little16(p + 6), BytesFor(Little16(p + 10)), out);
+  if (info < 40 || size < 16) return false;
   const auto w = static_cast<int32_t>(Little32(p + 4));
   const auto h = static_cast<int32_t>(Little32(p + 8));
   // A negative height is a picture stored top row first.
   if (w <= 0 || h == INT32_MIN) return false;
-  return Found(static_cast<uint32_t>(w), static_cast<uint32_t>(h < 0 ? -h : h), width, height);
+  return Found(static_cast<uint32_t>(w), static_cast<uint32_t>(h < 0 ? -h : h), BytesFor(Little16(p + 14)), out);
 }
 
-bool ReadBmp(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
-  return size >= 14 && p[0] == 'B' && p[1] == 'M' && ReadDibHeader(p + 14, size - 14, width, height);
+bool ReadBmp(const uint8_t* p, size_t size, DS_PictureHeader& out) {
+  return size >= 14 && p[0] == 'B' && p[1] == 'M' && ReadDibHeader(p + 14, size - 14, out);
 }
 
 // A bitmap without its file header has no signature: it is known by its header's size, one of
 // those Windows defines, and its one plane.
-bool ReadDib(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+bool ReadDib(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 4) return false;
   const uint32_t info = Little32(p);
   const size_t planes = info == 12 ? 8 : 12;
   const bool known = info == 12 || info == 40 || info == 52 || info == 56 || info == 108 || info == 124;
-  return known && size >= planes + 2 && Little16(p + planes) == 1 && ReadDibHeader(p, size, width, height);
+  return known && size >= planes + 2 && Little16(p + planes) == 1 && ReadDibHeader(p, size, out);
 }
 
 bool IsBlank(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -102,19 +125,28 @@ bool ReadDecimal(const uint8_t* p, size_t size, size_t& at, bool comments, uint3
 }
 
 // The portable bitmaps, grey maps and pixmaps ("P1" to "P6") and float maps ("PF", "Pf"): the
-// signature, then width and height in decimal.
-bool ReadPortableMap(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+// signature, then width and height in decimal, and for the grey maps and pixmaps the largest
+// sample value, which makes a sample two bytes above 255.
+bool ReadPortableMap(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 3 || p[0] != 'P' || !((p[1] >= '1' && p[1] <= '6') || p[1] == 'F' || p[1] == 'f') || !IsBlank(p[2]))
     return false;
-  const bool comments = p[1] != 'F' && p[1] != 'f';
+  const uint8_t kind = p[1];
+  const bool floats = kind == 'F' || kind == 'f';
   size_t at = 2;
   uint32_t w = 0, h = 0;
-  return ReadDecimal(p, size, at, comments, w) && ReadDecimal(p, size, at, comments, h) && Found(w, h, width, height);
+  if (!ReadDecimal(p, size, at, !floats, w) || !ReadDecimal(p, size, at, !floats, h)) return false;
+  if (floats) return Found(w, h, kind == 'F' ? 12 : 4, out);  // three 32-bit floats, or one
+  if (kind == '1' || kind == '4') return Found(w, h, 1, out);  // one bit a pixel
+  uint32_t largest = 0;
+  if (!ReadDecimal(p, size, at, true, largest)) return false;
+  const unsigned samples = kind == '3' || kind == '6' ? 3 : 1;
+  return Found(w, h, samples * (largest > 255 ? 2 : 1), out);
 }
 
 // Radiance pictures: "#?" and header lines up to an empty line, then the resolution line, such
-// as "-Y 768 +X 1024" (rows first) or "+X 1024 -Y 768" (columns first).
-bool ReadRadiance(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+// as "-Y 768 +X 1024" (rows first) or "+X 1024 -Y 768" (columns first). Their shared-exponent
+// pixels decode to three 32-bit floats.
+bool ReadRadiance(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 2 || p[0] != '#' || p[1] != '?') return false;
   size_t at = 2;
   for (;;) {
@@ -133,31 +165,52 @@ bool ReadRadiance(const uint8_t* p, size_t size, unsigned& width, unsigned& heig
     if (!ReadDecimal(p, size, at, false, sides[i])) return false;
   }
   if (axes[0] == axes[1]) return false;
-  return axes[0] == 'Y' ? Found(sides[1], sides[0], width, height) : Found(sides[0], sides[1], width, height);
+  const unsigned kFloatRgb = 12;
+  return axes[0] == 'Y' ? Found(sides[1], sides[0], kFloatRgb, out) : Found(sides[0], sides[1], kFloatRgb, out);
 }
 
-bool ReadDds(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
-  if (size < 20 || std::memcmp(p, "DDS ", 4) != 0 || Little32(p + 4) != 124) return false;
-  return Found(Little32(p + 16), Little32(p + 12), width, height);
+// The bytes a pixel of a DDS pixel format (32 bytes: size, flags, four-character code, bits of a
+// pixel, masks): a Direct3D format's number in place of the code for the wide formats, else the
+// bits the header gives. The other codes are block-compressed or YUV formats, of at most two.
+unsigned DdsBytesPerPixel(const uint8_t* format) {
+  constexpr uint32_t kFourCC = 0x4;
+  if ((Little32(format + 4) & kFourCC) == 0) return BytesFor(Little32(format + 12));
+  switch (Little32(format + 8)) {
+    case 36:   // A16B16G16R16
+    case 110:  // Q16W16V16U16
+    case 113:  // A16B16G16R16F
+    case 115:  // G32R32F
+      return 8;
+    case 116: return 16;  // A32B32G32R32F
+    case 112:             // G16R16F
+    case 114:             // R32F
+      return 4;
+    default: return 2;
+  }
+}
+
+// The magic and the whole 124-byte header: height and width at 12 and 16, the pixel format at 76.
+bool ReadDds(const uint8_t* p, size_t size, DS_PictureHeader& out) {
+  if (size < 128 || std::memcmp(p, "DDS ", 4) != 0 || Little32(p + 4) != 124) return false;
+  return Found(Little32(p + 16), Little32(p + 12), DdsBytesPerPixel(p + 76), out);
 }
 
 // TGA has no signature: its 18-byte header is known by values that only it allows.
-bool ReadTga(const uint8_t* p, size_t size, unsigned& width, unsigned& height) {
+bool ReadTga(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 18 || p[1] > 1) return false;
   const uint8_t type = p[2], depth = p[16];
   const bool knownType = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
   const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
   if (!knownType || !knownDepth) return false;
-  return Found(Little16(p + 12), Little16(p + 14), width, height);
+  return Found(Little16(p + 12), Little16(p + 14), BytesFor(depth), out);
 }
 
 }  // namespace
 
-bool ReadPictureSize(const void* data, size_t size, unsigned& width, unsigned& height) {
+bool ReadPictureHeader(const void* data, size_t size, DS_PictureHeader& header) {
   const auto* p = static_cast<const uint8_t*>(data);
   if (!p) return false;
-  return ReadPng(p, size, width, height) || ReadJpeg(p, size, width, height) || ReadBmp(p, size, width, height) ||
-         ReadDds(p, size, width, height) || ReadPortableMap(p, size, width, height) ||
-         ReadRadiance(p, size, width, height) || ReadDib(p, size, width, height) ||
-         ReadTga(p, size, width, height);
+  return ReadPng(p, size, header) || ReadJpeg(p, size, header) || ReadBmp(p, size, header) ||
+         ReadDds(p, size, header) || ReadPortableMap(p, size, header) || ReadRadiance(p, size, header) ||
+         ReadDib(p, size, header) || ReadTga(p, size, header);
 }

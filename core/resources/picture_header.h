@@ -1,5 +1,5 @@
-// The pixel size a picture states in its header, read without decoding anything, for the formats
-// the texture loaders take: PNG, JPEG, BMP and a bitmap without its file header, DDS, TGA, the
+// What a picture states in its header, read without decoding anything, for the formats the
+// texture loaders take: PNG, JPEG, BMP and a bitmap without its file header, DDS, TGA, the
 // portable maps (PPM and its kin, PFM) and Radiance HDR.
 //
 // The loaders' own header read cannot serve: under Wine it decodes the whole picture (2.4 s and
@@ -12,5 +12,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// False, sizes untouched, for bytes of none of those formats, a header cut short, or a size of 0.
-bool ReadPictureSize(const void* data, size_t size, unsigned& width, unsigned& height);
+struct DS_PictureHeader {
+  unsigned width = 0, height = 0;
+  // The bytes a pixel of the source decoded in its own samples, a part of a byte counting as a
+  // whole one: a 16-bit RGBA PNG 8, a colour JPEG 3, a colour float map or a Radiance picture 12
+  // (three floats), a one-bit bitmap 1. The decoder's frame holds at least this much a pixel
+  // (picture_bound.h).
+  unsigned bytesPerPixel = 0;
+};
+
+// False, `header` untouched, for bytes of none of those formats, a header cut short, one the
+// format's decoder refuses (a colour type PNG has not), or a size of 0.
+bool ReadPictureHeader(const void* data, size_t size, DS_PictureHeader& header);

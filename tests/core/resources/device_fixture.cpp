@@ -35,8 +35,8 @@ HRESULT TestDevice::Reset() {
   return device->Reset(&copy);
 }
 
-std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height,
-                             const std::function<D3DCOLOR(unsigned x, unsigned y)>& colourAt) {
+std::vector<uint8_t> MakePicture(IDirect3DDevice9* device, D3DXIMAGE_FILEFORMAT format, unsigned width,
+                                 unsigned height, const std::function<D3DCOLOR(unsigned x, unsigned y)>& colourAt) {
   std::vector<uint8_t> bytes;
   DS_ComHolder<IDirect3DTexture9> texture;
   if (FAILED(D3DXCreateTexture(device, width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, texture.Receive())))
@@ -49,10 +49,15 @@ std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned 
   }
   texture->UnlockRect(0);
   DS_ComHolder<ID3DXBuffer> file;
-  if (FAILED(D3DXSaveTextureToFileInMemory(file.Receive(), D3DXIFF_PNG, texture.Get(), nullptr))) return bytes;
+  if (FAILED(D3DXSaveTextureToFileInMemory(file.Receive(), format, texture.Get(), nullptr))) return bytes;
   const auto* data = static_cast<const uint8_t*>(file->GetBufferPointer());
   bytes.assign(data, data + file->GetBufferSize());
   return bytes;
+}
+
+std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height,
+                             const std::function<D3DCOLOR(unsigned x, unsigned y)>& colourAt) {
+  return MakePicture(device, D3DXIFF_PNG, width, height, colourAt);
 }
 
 std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height, D3DCOLOR colour) {

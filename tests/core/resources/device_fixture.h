@@ -37,7 +37,11 @@ class CurrentDevice {
   IDirect3DDevice9* m_Previous;
 };
 
-// PNG bytes of a width x height picture filled with one colour, made through D3DX.
+// The file bytes, in `format`, of a width x height picture with the colour of each pixel, made
+// through D3DX; empty when D3DX cannot write it.
+std::vector<uint8_t> MakePicture(IDirect3DDevice9* device, D3DXIMAGE_FILEFORMAT format, unsigned width,
+                                 unsigned height, const std::function<D3DCOLOR(unsigned x, unsigned y)>& colourAt);
+// PNG bytes of a width x height picture filled with one colour.
 std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height, D3DCOLOR colour);
 // The same with the colour of each pixel.
 std::vector<uint8_t> MakePng(IDirect3DDevice9* device, unsigned width, unsigned height,

@@ -1,10 +1,12 @@
-// libFuzzer target: the resource manager's record, the library image-set container and the
-// bump-format DDS header, parsed from arbitrary bytes. The first byte picks the record version.
+// libFuzzer target: the resource manager's record, the library image-set container, the
+// bump-format DDS header and the picture header reader, parsed from arbitrary bytes. The first
+// byte picks the record version.
 #include <cstddef>
 #include <cstdint>
 
 #include "core/resources/dds_layout.h"
 #include "core/resources/image_set_container.h"
+#include "core/resources/picture_header.h"
 #include "core/resources/resource_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ParseImageSetContainer(data + 1, size - 1, times, entries);
   DS_DdsLayout layout;
   ParseDdsLayout(data + 1, size - 1, layout);
+  DS_PictureHeader header;
+  ReadPictureHeader(data + 1, size - 1, header);
   return 0;
 }

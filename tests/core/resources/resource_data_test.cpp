@@ -1,7 +1,9 @@
 // The platform-free resource types and their bounded parsers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "core/resources/picture_header.h"
 #include "core/resources/resource_entry.h"
 #include "core/resources/resource_record.h"
+#include "tests/support/dds_bytes.h"
 #include "tests/support/test_bytes.h"
 
 namespace {
@@ -329,6 +332,37 @@ TEST(PictureBound, TextureSizeForOutputsDeviceAndDecodingBudget) {
     EXPECT_EQ(chosen.width, c.expectedWidth) << c.what;
     EXPECT_EQ(chosen.height, c.expectedHeight) << c.what;
   }
+}
+
+// The decoding estimate: the source's own pixels, never counted below 32 bits (the measured peak
+// of an 8-bit JPEG or PNG stays within it), and the loader's 32-bit copy; against the budget.
+TEST(PictureBound, DecodingEstimateCountsTheSourcesOwnPixels) {
+  const struct {
+    const char* what;
+    unsigned width, height, sourceBytesPerPixel;
+    uint64_t bytes;
+    bool withinBudget;
+  } cases[] = {
+      {"a 108 MP JPEG", 12000, 9000, 3, 864000000, true},
+      {"an 8-bit RGBA PNG exactly at the budget", 16384, 8192, 4, uint64_t{1} << 30, true},
+      {"the same one row higher", 16384, 8193, 4, (uint64_t{1} << 30) + 16384 * 8, false},
+      {"an 8-bit RGBA PNG of 11000 x 11000", 11000, 11000, 4, 968000000, true},
+      {"a 16-bit RGBA PNG of 11000 x 11000", 11000, 11000, 8, 1452000000, false},
+      {"a one-bit bitmap", 1000, 1000, 1, 8000000, true},
+      {"a source whose pixel its header does not state", 1000, 1000, 0, 8000000, true},
+      {"a colour float map", 8000, 6000, 12, 768000000, true},
+      {"a DDS of four floats", 8192, 8192, 16, uint64_t{8192} * 8192 * 20, false},
+      {"sides whose bytes pass 64 bits", 1u << 31, 1u << 31, 4, UINT64_MAX, false},
+      {"the largest sides", 0xFFFFFFFFu, 0xFFFFFFFFu, 16, UINT64_MAX, false},
+      {"the largest sides of no more than 64 bits", 0xFFFFFFFFu, 0xFFFFFFFFu / 20, 16,
+       uint64_t{0xFFFFFFFFu} * (0xFFFFFFFFu / 20) * 20, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PictureDecodingBytes(c.width, c.height, c.sourceBytesPerPixel), c.bytes) << c.what;
+    EXPECT_EQ(PictureDecodingBytes(c.width, c.height, c.sourceBytesPerPixel) <= kPictureDecodingBudget,
+              c.withinBudget) << c.what;
+  }
+  // Without the source's pixel: one of 8-bit samples, as the texture's choice counts it.
   EXPECT_EQ(PictureDecodingBytes(16384, 8192), kPictureDecodingBudget);
 }
 
@@ -360,87 +394,157 @@ std::vector<uint8_t> Segment(uint8_t marker, const std::vector<uint8_t>& body) {
   const size_t length = body.size() + 2;
   return Concat({{0xFF, marker, static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length)}, body});
 }
-// A frame header body: precision 8, height, width, one component.
-std::vector<uint8_t> Frame(unsigned width, unsigned height) {
-  return {8, static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height), static_cast<uint8_t>(width >> 8),
-          static_cast<uint8_t>(width), 1, 1, 0x11, 0};
+// A frame header body: the bits of a sample, height, width and `components` components.
+std::vector<uint8_t> Frame(unsigned width, unsigned height, uint8_t components = 1, uint8_t precision = 8) {
+  std::vector<uint8_t> body = {precision,
+                               static_cast<uint8_t>(height >> 8),
+                               static_cast<uint8_t>(height),
+                               static_cast<uint8_t>(width >> 8),
+                               static_cast<uint8_t>(width),
+                               components};
+  for (uint8_t c = 1; c <= components; ++c) body.insert(body.end(), {c, 0x11, 0});
+  return body;
+}
+
+std::vector<uint8_t> Text(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// A PNG's signature and IHDR chunk (its checksum left out: nothing before the decoder reads it).
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType) {
+  return Concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Big32Bytes(13), {'I', 'H', 'D', 'R'},
+                 Big32Bytes(width), Big32Bytes(height), {depth, colourType, 0, 0, 0}});
+}
+
+// A DDS header alone, of a pixel format given by its bits or by a four-character code.
+std::vector<uint8_t> DdsHeader(uint32_t width, uint32_t height, TestDdsPixelFormat format, uint32_t fourCC = 0) {
+  TestDds dds;
+  dds.width = width;
+  dds.height = height;
+  dds.format = format;
+  dds.fourCC = fourCC;
+  dds.texelBytes = 0;
+  return dds.Bytes();
 }
 
 }  // namespace
 
-// The size a picture's header states, for every format the loaders take, without decoding; a
-// header of another format, a damaged one or one cut anywhere gives nothing.
-TEST(PictureHeader, SizeFromEachFormatsHeader) {
-  const std::vector<uint8_t> png = Concat({{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, Big32Bytes(13),
-                                           {'I', 'H', 'D', 'R'}, Big32Bytes(40000), Big32Bytes(30000), {8, 2, 0, 0, 0}});
+// The size a picture's header states, and the bytes a pixel of its source, for every format the
+// loaders take, without decoding; a header of another format, a damaged one, one its decoder
+// refuses or one cut anywhere gives nothing.
+TEST(PictureHeader, SizeAndSourcePixelFromEachFormatsHeader) {
+  const std::vector<uint8_t> png = PngHeader(40000, 30000, 8, 2);
   const std::vector<uint8_t> app1(60000, 0x45);  // a long block of camera data first
   const std::vector<uint8_t> jpeg = Concat({{0xFF, 0xD8}, Segment(0xE0, {'J', 'F', 'I', 'F', 0}), Segment(0xE1, app1),
-                                            Segment(0xC4, {0, 1, 2}), {0xFF, 0xFF}, Segment(0xC2, Frame(4032, 3024)),
+                                            Segment(0xC4, {0, 1, 2}), {0xFF, 0xFF}, Segment(0xC2, Frame(4032, 3024, 3)),
                                             Segment(0xDA, {1, 1, 0, 0, 0x3F, 0})});
   const std::vector<uint8_t> scanFirst = Concat({{0xFF, 0xD8}, Segment(0xDA, {1}), Segment(0xC0, Frame(8, 8))});
+  const std::vector<uint8_t> jfif = Concat({{0xFF, 0xD8}, Segment(0xE0, {'J', 'F', 'I', 'F', 0})});
+  const std::vector<uint8_t> tables = Segment(0xDB, std::vector<uint8_t>(65, 1));
+  const std::vector<uint8_t> frame = Segment(0xC0, Frame(4032, 3024));
+  const std::vector<uint8_t> scan = Segment(0xDA, {1, 1, 0, 0, 0x3F, 0});
+  // What the JPEG library skips before a marker: stray bytes, a stuffed zero (0xFF 0x00), fill
+  // bytes, a segment whose length is below its own two bytes.
+  const std::vector<uint8_t> strayBytes = Concat({jfif, {0, 0}, tables, frame, scan});
+  const std::vector<uint8_t> strayStuffedAndFill =
+      Concat({jfif, {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xFF}, tables, {0xFF, 0xE5, 0, 1}, frame, scan});
+  // An EXIF block that carries a whole small JPEG, its own frame header and all, before the
+  // picture's; and a second picture after the picture, as multi-picture files carry.
+  const std::vector<uint8_t> thumbnail =
+      Concat({{0xFF, 0xD8}, tables, Segment(0xC0, Frame(160, 120)), scan, {0x55, 0xAA, 0xFF, 0xD9}});
+  const std::vector<uint8_t> exif =
+      Concat({jfif, Segment(0xE1, Concat({{'E', 'x', 'i', 'f', 0, 0}, thumbnail})), tables, frame, scan});
+  const std::vector<uint8_t> twoPictures = Concat({jfif, tables, frame, scan, {0x55, 0xAA, 0xFF, 0xD9}, jfif,
+                                                   Segment(0xC0, Frame(1920, 1080)), scan});
+  const std::vector<uint8_t> strayBeforeScan = Concat({jfif, tables, {0, 0}, scan, frame});
+  const std::vector<uint8_t> secondStart = Concat({jfif, {0xFF, 0xD8}, frame});
+  const std::vector<uint8_t> strayToTheEnd = Concat({jfif, tables, {0, 1, 2, 3, 0xFF, 0x00, 0xFF}});
+  const std::vector<uint8_t> twelveBits = Concat({jfif, Segment(0xC1, Frame(640, 480, 3, 12)), scan});
+  const std::vector<uint8_t> noComponents = Concat({jfif, Segment(0xC0, Frame(640, 480, 0)), scan});
+  // The bytes up to the end of the frame header, where `all` ends with `tail`.
+  auto upToTheFrame = [](const std::vector<uint8_t>& all, size_t tail) { return all.size() - tail; };
+  constexpr size_t kAll = SIZE_MAX;
   const std::vector<uint8_t> bmpInfo = Concat({{'B', 'M'}, std::vector<uint8_t>(12), Little32Bytes(40),
-                                               Little32Bytes(640), Little32Bytes(static_cast<uint32_t>(-480))});
+                                               Little32Bytes(640), Little32Bytes(static_cast<uint32_t>(-480)),
+                                               {1, 0, 24, 0}});
   const std::vector<uint8_t> bmpCore = Concat({{'B', 'M'}, std::vector<uint8_t>(12), Little32Bytes(12),
-                                               {0x20, 0x03, 0x58, 0x02}, std::vector<uint8_t>(4)});
-  const std::vector<uint8_t> dds = Concat({{'D', 'D', 'S', ' '}, Little32Bytes(124), Little32Bytes(0x100F),
-                                           Little32Bytes(256), Little32Bytes(512)});
+                                               {0x20, 0x03, 0x58, 0x02}, {1, 0, 8, 0}});
   const std::vector<uint8_t> dib(bmpInfo.begin() + 14, bmpInfo.end());
-  const std::vector<uint8_t> dibPlanes = Concat({dib, {1, 0}});
-  const std::string ppmText = "P6\n# made by a camera\n6000 4000\n255\n";
-  const std::vector<uint8_t> ppm(ppmText.begin(), ppmText.end());
-  const std::string pfmText = "PF\n300 200\n-1.0\n";
-  const std::vector<uint8_t> pfm(pfmText.begin(), pfmText.end());
-  const std::string hdrText = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 768 +X 1024\n";
-  const std::vector<uint8_t> hdr(hdrText.begin(), hdrText.end());
-  const std::string hdrColumnsText = "#?RGBE\n\n+X 50 +Y 70\n";
-  const std::vector<uint8_t> hdrColumns(hdrColumnsText.begin(), hdrColumnsText.end());
-  const std::string ppmTooLargeText = "P6 99999999999 2 255\n";
-  const std::vector<uint8_t> ppmTooLarge(ppmTooLargeText.begin(), ppmTooLargeText.end());
-  std::vector<uint8_t> tga(18);
-  tga[2] = 2;
-  tga[12] = 0x40;  // 64
-  tga[14] = 0x20;  // 32
-  tga[16] = 24;
-  std::vector<uint8_t> zeroPng = png;
-  std::fill(zeroPng.begin() + 16, zeroPng.begin() + 20, 0);
+  const std::vector<uint8_t> ppm = Text("P6\n# made by a camera\n6000 4000\n255\n");
+  const std::vector<uint8_t> tga = Concat({{0, 0, 2}, std::vector<uint8_t>(9), {64, 0, 32, 0, 24, 0}});
 
   const struct {
     const char* what;
     std::vector<uint8_t> bytes;
     bool found;
-    unsigned width, height;
-    size_t needed;  // the bytes up to the end of the size
+    unsigned width, height, bytesPerPixel;
+    size_t needed;  // the bytes up to the end of the last field read (kAll: every byte)
   } cases[] = {
-      {"PNG", png, true, 40000, 30000, 24},
-      {"JPEG with camera data, tables and fill bytes before a progressive frame", jpeg, true, 4032, 3024,
-       jpeg.size() - Segment(0xDA, {1, 1, 0, 0, 0x3F, 0}).size() - 4},
-      {"JPEG whose scan comes before any frame", scanFirst, false, 0, 0, 0},
-      {"BMP stored top row first", bmpInfo, true, 640, 480, 26},
-      {"BMP with the old core header", bmpCore, true, 800, 600, 22},
-      {"DDS", dds, true, 512, 256, 20},
-      {"a bitmap without its file header", dibPlanes, true, 640, 480, 14},
-      {"PPM with a comment", ppm, true, 6000, 4000, ppm.size() - 4},
-      {"PPM whose width passes 32 bits", ppmTooLarge, false, 0, 0, 0},
-      {"PFM", pfm, true, 300, 200, 11},
-      {"Radiance, rows first", hdr, true, 1024, 768, hdr.size() - 1},
-      {"Radiance, columns first", hdrColumns, true, 50, 70, hdrColumns.size() - 1},
-      {"TGA", tga, true, 64, 32, 18},
-      {"a PNG of no pixels", zeroPng, false, 0, 0, 0},
-      {"no picture", Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), false, 0, 0, 0},
+      {"PNG, 8-bit RGB", png, true, 40000, 30000, 3, 26},
+      {"PNG, 16-bit RGBA", PngHeader(11000, 11000, 16, 6), true, 11000, 11000, 8, 26},
+      {"PNG, 16-bit RGB", PngHeader(300, 200, 16, 2), true, 300, 200, 6, 26},
+      {"PNG, 8-bit grey and alpha", PngHeader(300, 200, 8, 4), true, 300, 200, 2, 26},
+      {"PNG, 16-bit grey", PngHeader(300, 200, 16, 0), true, 300, 200, 2, 26},
+      {"PNG, 4-bit palette", PngHeader(300, 200, 4, 3), true, 300, 200, 1, 26},
+      {"a PNG of a colour type PNG has not", PngHeader(300, 200, 8, 5), false, 0, 0, 0, 0},
+      {"a PNG of 12 bits a sample", PngHeader(300, 200, 12, 2), false, 0, 0, 0, 0},
+      {"a PNG of no pixels", PngHeader(0, 30000, 8, 2), false, 0, 0, 0, 0},
+      {"JPEG with camera data, tables and fill bytes before a progressive frame", jpeg, true, 4032, 3024, 3,
+       upToTheFrame(jpeg, scan.size())},
+      {"JPEG whose scan comes before any frame", scanFirst, false, 0, 0, 0, 0},
+      {"JPEG with two stray bytes before its tables", strayBytes, true, 4032, 3024, 1,
+       upToTheFrame(strayBytes, scan.size())},
+      {"JPEG with stray bytes, a stuffed zero, fill bytes and a segment too short for its length", strayStuffedAndFill,
+       true, 4032, 3024, 1, upToTheFrame(strayStuffedAndFill, scan.size())},
+      {"JPEG with an EXIF thumbnail before its frame", exif, true, 4032, 3024, 1, upToTheFrame(exif, scan.size())},
+      {"JPEG followed by a second picture", twoPictures, true, 4032, 3024, 1,
+       upToTheFrame(twoPictures, twoPictures.size() - jfif.size() - tables.size() - frame.size())},
+      {"JPEG with stray bytes before a scan that comes before any frame", strayBeforeScan, false, 0, 0, 0, 0},
+      {"JPEG with a second image start", secondStart, false, 0, 0, 0, 0},
+      {"JPEG whose stray bytes run to the end", strayToTheEnd, false, 0, 0, 0, 0},
+      {"JPEG of 12-bit colour samples", twelveBits, true, 640, 480, 6, upToTheFrame(twelveBits, scan.size())},
+      {"JPEG whose frame has no component", noComponents, false, 0, 0, 0, 0},
+      {"BMP stored top row first", bmpInfo, true, 640, 480, 3, 30},
+      {"BMP with the old core header", bmpCore, true, 800, 600, 1, 26},
+      {"a bitmap without its file header", dib, true, 640, 480, 3, 16},
+      {"DDS, A8R8G8B8", DdsHeader(512, 256, test_dds::kA8R8G8B8), true, 512, 256, 4, 128},
+      {"DDS, V8U8", DdsHeader(8, 4, test_dds::kV8U8), true, 8, 4, 2, 128},
+      {"DDS, A16B16G16R16F by its format's number", DdsHeader(64, 32, {}, 113), true, 64, 32, 8, 128},
+      {"DDS, A32B32G32R32F by its format's number", DdsHeader(64, 32, {}, 116), true, 64, 32, 16, 128},
+      {"DDS, DXT5", DdsHeader(64, 32, {}, 0x35545844), true, 64, 32, 2, 128},
+      {"PPM with a comment", ppm, true, 6000, 4000, 3, kAll},
+      {"PPM of 16-bit samples", Text("P6 300 200 65535\n"), true, 300, 200, 6, kAll},
+      {"PGM of 10-bit samples", Text("P5\n300 200\n1023\n"), true, 300, 200, 2, kAll},
+      {"PBM", Text("P4\n300 200\n"), true, 300, 200, 1, kAll},
+      {"PPM whose width passes 32 bits", Text("P6 99999999999 2 255\n"), false, 0, 0, 0, 0},
+      {"PFM, colour", Text("PF\n300 200\n-1.0\n"), true, 300, 200, 12, 11},
+      {"PFM, grey", Text("Pf\n300 200\n-1.0\n"), true, 300, 200, 4, 11},
+      {"Radiance, rows first", Text("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 768 +X 1024\n"), true, 1024, 768, 12,
+       kAll},
+      {"Radiance, columns first", Text("#?RGBE\n\n+X 50 +Y 70\n"), true, 50, 70, 12, kAll},
+      {"TGA", tga, true, 64, 32, 3, 18},
+      {"no picture", Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}), false, 0, 0, 0, 0},
   };
+  const DS_PictureHeader untouched{7, 7, 7};
   for (const auto& c : cases) {
-    unsigned width = 7, height = 7;
-    EXPECT_EQ(ReadPictureSize(c.bytes.data(), c.bytes.size(), width, height), c.found) << c.what;
-    EXPECT_EQ(width, c.found ? c.width : 7u) << c.what;
-    EXPECT_EQ(height, c.found ? c.height : 7u) << c.what;
+    DS_PictureHeader header = untouched;
+    EXPECT_EQ(ReadPictureHeader(c.bytes.data(), c.bytes.size(), header), c.found) << c.what;
+    EXPECT_EQ(header.width, c.found ? c.width : 7u) << c.what;
+    EXPECT_EQ(header.height, c.found ? c.height : 7u) << c.what;
+    EXPECT_EQ(header.bytesPerPixel, c.found ? c.bytesPerPixel : 7u) << c.what;
     if (!c.found) continue;
-    // Cut anywhere before the size is complete, the header gives nothing (and reads nothing past
-    // the cut: the sanitizers watch a copy of exactly that length).
-    for (size_t cut = 0; cut < c.needed; cut += cut < 64 ? 1 : 997) {
+    // Cut anywhere before the last field read, the header gives nothing (and reads nothing past
+    // the cut: the sanitizers watch a copy of exactly that length); cut right after it, all of it.
+    const size_t needed = std::min(c.needed, c.bytes.size());
+    const std::vector<uint8_t> enough(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(needed));
+    header = untouched;
+    EXPECT_TRUE(ReadPictureHeader(enough.data(), enough.size(), header)) << c.what << " cut at " << needed;
+    EXPECT_EQ(header.bytesPerPixel, c.bytesPerPixel) << c.what << " cut at " << needed;
+    for (size_t cut = 0; cut < needed; cut += cut < 64 ? 1 : 997) {
       const std::vector<uint8_t> prefix(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-      EXPECT_FALSE(ReadPictureSize(prefix.data(), prefix.size(), width, height)) << c.what << " cut at " << cut;
+      header = untouched;
+      EXPECT_FALSE(ReadPictureHeader(prefix.data(), prefix.size(), header)) << c.what << " cut at " << cut;
+      EXPECT_EQ(header.width, 7u) << c.what << " cut at " << cut;
     }
   }
-  unsigned width = 0, height = 0;
-  EXPECT_FALSE(ReadPictureSize(nullptr, 100, width, height));
+  DS_PictureHeader header;
+  EXPECT_FALSE(ReadPictureHeader(nullptr, 100, header));
 }

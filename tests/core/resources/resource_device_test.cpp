@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -413,6 +415,27 @@ TEST_F(ResourceDeviceTest, OwnTexturesAndFilePictures) {
   EXPECT_EQ(absent.width, 0u);
 }
 
+// Level 0 of `texture` as A8R8G8B8 texels, row after row; empty when it cannot be read.
+std::vector<D3DCOLOR> Level0Texels(IDirect3DDevice9* device, IDirect3DTexture9* texture) {
+  std::vector<D3DCOLOR> texels;
+  const D3DSURFACE_DESC desc = LevelDesc(texture);
+  DS_ComHolder<IDirect3DSurface9> level, copy;
+  if (FAILED(texture->GetSurfaceLevel(0, level.Receive())) ||
+      FAILED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                 copy.Receive(), nullptr)) ||
+      FAILED(D3DXLoadSurfaceFromSurface(copy.Get(), nullptr, nullptr, level.Get(), nullptr, nullptr,
+                                        D3DX_FILTER_NONE, 0)))
+    return texels;
+  D3DLOCKED_RECT locked{};
+  if (FAILED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return texels;
+  texels.resize(size_t{desc.Width} * desc.Height);
+  for (UINT y = 0; y < desc.Height; ++y)
+    std::memcpy(texels.data() + size_t{y} * desc.Width,
+                static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(locked.Pitch) * y, desc.Width * 4);
+  copy->UnlockRect();
+  return texels;
+}
+
 // Sets the longer side of the largest output for the life of the object.
 class OutputSide {
  public:
@@ -432,10 +455,10 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
   return ~crc;
 }
 
-// A PNG that claims width x height black pixels, the rows (all zero bytes) deflated as one
-// literal and then back references of 258 bytes: about 5 bytes per million pixels, decompressing
-// to 3 bytes a pixel.
-std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
+// A PNG that claims width x height black pixels of `bytesPerPixel` (3: 8-bit RGB, 8: 16-bit
+// RGBA), the rows (all zero bytes) deflated as one literal and then back references of 258 bytes:
+// about 5 bytes per million decompressed bytes.
+std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height, uint32_t bytesPerPixel) {
   std::vector<uint8_t> deflated = {0x78, 0x01};
   uint32_t bits = 0;
   int count = 0;
@@ -454,7 +477,7 @@ std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
   };
   put(1, 1);  // the last block,
   put(1, 2);  // of fixed codes
-  const uint64_t total = uint64_t{height} * (1 + uint64_t{width} * 3);
+  const uint64_t total = uint64_t{height} * (1 + uint64_t{width} * bytesPerPixel);
   code(0x30, 8);  // literal 0
   uint64_t left = total - 1;
   for (; left >= 258; left -= 258) {
@@ -480,7 +503,10 @@ std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height) {
   std::vector<uint8_t> header;
   for (uint32_t v : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
+  if (bytesPerPixel == 8)
+    header.insert(header.end(), {16, 6, 0, 0, 0});  // 16 bits, RGBA
+  else
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
   chunk("IHDR", header);
   chunk("IDAT", deflated);
   chunk("IEND", {});
@@ -496,22 +522,33 @@ size_t PeakWorkingSet() {
 
 // A picture whose decoding would not fit the process is refused from its header, embedded or in
 // a file, before its decoder holds anything: a bomb of a few megabytes that decompresses to
-// 432 MB leaves the process's peak memory where it was.
+// 432 MB (8-bit RGB) or 968 MB (16-bit RGBA, within the budget at 8 bits a sample but not at its
+// own 16) leaves the process's peak memory where it was. The program has the saver's address
+// space and the pictures are bounded for a screen as in the saver: what the estimate lets through
+// is decoded here (the 16-bit one to a peak of 1.1 GB).
 TEST_F(ResourceDeviceTest, ADecompressionBombIsRefusedWithoutDecoding) {
-  const uint32_t side = 12000;
-  ASSERT_GT(PictureDecodingBytes(side, side), kPictureDecodingBudget);
-  const std::vector<uint8_t> bomb = PngBomb(side, side);
-  ASSERT_LT(bomb.size(), 10u << 20);
-  const TempFile file(bomb);
-  const size_t peak = PeakWorkingSet();
-  DS_ResourceEntry embedded(u"bomb.png");
-  embedded.SetData(static_cast<uint32_t>(bomb.size()), bomb.data());
-  for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
-    const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
-    EXPECT_FALSE(picture.HasTexture()) << (entry.HasBytes() ? "embedded" : "file");
-    EXPECT_EQ(picture.width, 0u);
+  const OutputSide output(1920);
+  const struct {
+    const char* what;
+    uint32_t side, bytesPerPixel;
+  } bombs[] = {{"8-bit RGB", 12000, 3}, {"16-bit RGBA", 11000, 8}};
+  ASSERT_LE(PictureDecodingBytes(11000, 11000, 4), kPictureDecodingBudget);
+  for (const auto& b : bombs) {
+    SCOPED_TRACE(b.what);
+    ASSERT_GT(PictureDecodingBytes(b.side, b.side, b.bytesPerPixel), kPictureDecodingBudget);
+    const std::vector<uint8_t> bomb = PngBomb(b.side, b.side, b.bytesPerPixel);
+    ASSERT_LT(bomb.size(), 10u << 20);
+    const TempFile file(bomb);
+    const size_t peak = PeakWorkingSet();
+    DS_ResourceEntry embedded(u"bomb.png");
+    embedded.SetData(static_cast<uint32_t>(bomb.size()), bomb.data());
+    for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
+      const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+      EXPECT_FALSE(picture.HasTexture()) << (entry.HasBytes() ? "embedded" : "file");
+      EXPECT_EQ(picture.width, 0u);
+    }
+    EXPECT_LT(PeakWorkingSet(), peak + (64u << 20));
   }
-  EXPECT_LT(PeakWorkingSet(), peak + (64u << 20));
 }
 
 // A picture larger than any output shows is decoded to a texture of the output's side that keeps
@@ -539,25 +576,59 @@ TEST_F(ResourceDeviceTest, PicturesLargerThanTheOutputsAreScaledKeepingTheirSize
     EXPECT_EQ(desc.Width, 128u) << what;
     EXPECT_EQ(desc.Height, anySize ? 96u : 128u) << what;
     // The texture holds the whole picture: red at a quarter of its width, blue at three quarters.
-    DS_ComHolder<IDirect3DSurface9> level, copy;
-    ASSERT_TRUE(SUCCEEDED(picture.texture->GetSurfaceLevel(0, level.Receive())));
-    ASSERT_TRUE(SUCCEEDED(device.device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
-                                                                     D3DPOOL_SYSTEMMEM, copy.Receive(), nullptr)));
-    ASSERT_TRUE(SUCCEEDED(D3DXLoadSurfaceFromSurface(copy.Get(), nullptr, nullptr, level.Get(), nullptr, nullptr,
-                                                     D3DX_FILTER_NONE, 0)));
-    D3DLOCKED_RECT locked{};
-    ASSERT_TRUE(SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY)));
-    const auto* row = reinterpret_cast<const D3DCOLOR*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                         locked.Pitch * static_cast<int>(desc.Height / 2));
+    const std::vector<D3DCOLOR> texels = Level0Texels(device.device.Get(), picture.texture.Get());
+    ASSERT_EQ(texels.size(), size_t{desc.Width} * desc.Height) << what;
+    const D3DCOLOR* row = texels.data() + size_t{desc.Width} * (desc.Height / 2);
     EXPECT_EQ(row[desc.Width / 4] & 0xFFFFFFu, 0xFF0000u) << what;
     EXPECT_EQ(row[desc.Width * 3 / 4] & 0xFFFFFFu, 0x0000FFu) << what;
-    copy->UnlockRect();
   }
   // Within the side: the loader's own size, a power of two at or above the picture's.
   const DS_TextureInfo small = LoadTextureInfoFromMemory(Png(100, 40).data(), static_cast<uint32_t>(Png(100, 40).size()));
   ASSERT_TRUE(small.HasTexture());
   EXPECT_EQ(LevelDesc(small.texture.Get()).Width, 128u);
   EXPECT_EQ(LevelDesc(small.texture.Get()).Height, 64u);
+}
+
+// Whether red, green and blue of `a` are each within `tolerance` of those of `b`.
+bool Near(D3DCOLOR a, D3DCOLOR b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+      return false;
+  return true;
+}
+
+// A photograph with stray bytes before one of its markers, as some cameras and editors write it,
+// is decoded as the JPEG library decodes it (it skips them with a warning): embedded or in a
+// file, it is shown whole, at its own size and in its own colours.
+TEST_F(ResourceDeviceTest, APhotographWithStrayBytesBeforeAMarkerIsShown) {
+  const D3DCOLOR left = 0xFFE67828, right = 0xFF285ADC;
+  std::vector<uint8_t> photo = MakePicture(device.device.Get(), D3DXIFF_JPG, 64, 48,
+                                           [&](unsigned x, unsigned) { return x < 32 ? left : right; });
+  ASSERT_GT(photo.size(), 6u) << "D3DX wrote no JPEG";
+  ASSERT_TRUE(photo[0] == 0xFF && photo[1] == 0xD8 && photo[2] == 0xFF);
+  // Two zero bytes after the segment that follows the image start (the JFIF one), before the
+  // next marker.
+  const size_t next = 4 + (size_t{photo[4]} << 8 | photo[5]);
+  ASSERT_LT(next + 1, photo.size());
+  ASSERT_EQ(photo[next], 0xFF);
+  photo.insert(photo.begin() + static_cast<std::ptrdiff_t>(next), {0, 0});
+  const TempFile file(photo);
+  DS_ResourceEntry embedded(u"photo.jpg");
+  embedded.SetData(static_cast<uint32_t>(photo.size()), photo.data());
+  for (const DS_ResourceEntry& entry : {embedded, DS_ResourceEntry(file.Name())}) {
+    const char* what = entry.HasBytes() ? "embedded" : "file";
+    const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+    ASSERT_TRUE(picture.HasTexture()) << what;
+    EXPECT_EQ(picture.width, 64u) << what;
+    EXPECT_EQ(picture.height, 48u) << what;
+    const D3DSURFACE_DESC desc = LevelDesc(picture.texture.Get());
+    const std::vector<D3DCOLOR> texels = Level0Texels(device.device.Get(), picture.texture.Get());
+    ASSERT_EQ(texels.size(), size_t{desc.Width} * desc.Height) << what;
+    const D3DCOLOR* row = texels.data() + size_t{desc.Width} * (desc.Height / 2);
+    const D3DCOLOR atLeft = row[desc.Width / 4], atRight = row[desc.Width * 3 / 4];
+    EXPECT_TRUE(Near(atLeft, left, 24)) << what << ": the left half holds " << std::hex << atLeft;
+    EXPECT_TRUE(Near(atRight, right, 24)) << what << ": the right half holds " << std::hex << atRight;
+  }
 }
 
 TEST_F(ResourceDeviceTest, BumpDdsFilesAreReadInTheirFormatWithTheirTexels) {
@@ -664,9 +735,69 @@ TEST_F(ResourceDeviceTest, ShortOrLyingBumpDdsFilesGiveTheEmptyPicture) {
   }
 }
 
+// The paths handed to CreateFileW, for the life of the object, by the test program (the picture
+// readers) and by D3DX (which opens a mesh file itself): their import slots for it lead here.
+class FileOpenSpy {
+ public:
+  FileOpenSpy() {
+    s_Active = this;
+    s_Target = reinterpret_cast<ULONG_PTR>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "CreateFileW"));
+    for (HMODULE module : {GetModuleHandleW(nullptr), GetModuleHandleW(L"d3dx9_43.dll")})
+      if (module && s_Target) Redirect(module);
+  }
+  ~FileOpenSpy() {
+    for (ULONG_PTR* slot : m_Slots) Write(slot, s_Target);
+    s_Active = nullptr;
+  }
+  FileOpenSpy(const FileOpenSpy&) = delete;
+  FileOpenSpy& operator=(const FileOpenSpy&) = delete;
+
+  // Whether `path` was asked for.
+  bool Asked(const ds_string& path) const {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+  }
+  // Whether the spy sees both modules' calls.
+  bool Watching() const { return m_Slots.size() >= 2; }
+
+  std::vector<ds_string> paths;
+
+ private:
+  static HANDLE WINAPI Spy(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                           DWORD disposition, DWORD flags, HANDLE from) {
+    if (s_Active && name) s_Active->paths.emplace_back(reinterpret_cast<const char16_t*>(name));
+    return reinterpret_cast<decltype(&CreateFileW)>(s_Target)(name, access, share, security, disposition, flags,
+                                                              from);
+  }
+  static void Write(ULONG_PTR* slot, ULONG_PTR value) {
+    DWORD was = 0;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was)) return;
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, was, &was);
+  }
+  void Redirect(HMODULE module) {
+    auto* base = reinterpret_cast<uint8_t*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (imports.VirtualAddress == 0) return;
+    for (auto* library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         library->Name != 0; ++library)
+      for (auto* slot = reinterpret_cast<ULONG_PTR*>(base + library->FirstThunk); *slot != 0; ++slot)
+        if (*slot == s_Target) {
+          Write(slot, reinterpret_cast<ULONG_PTR>(&Spy));
+          m_Slots.push_back(slot);
+        }
+  }
+
+  static inline FileOpenSpy* s_Active = nullptr;
+  static inline ULONG_PTR s_Target = 0;
+  std::vector<ULONG_PTR*> m_Slots;
+};
+
 // A name Windows reads as a device, and a file reached through the device namespace, is a
-// missing file to every reader of a path a document names: no picture, no mesh. The same files
-// by their plain path, or in the verbatim form of a drive's path, are read.
+// missing file to every reader of a path a document names: no picture, no mesh, and not even a
+// call to open it. The same files by their plain path, or in the verbatim form of a drive's path,
+// are opened and read.
 TEST_F(ResourceDeviceTest, DeviceNamesAndTheDeviceNamespaceGiveNoPictureAndNoMesh) {
   const TempFile picture(Png(8, 4));
   const TestDds bump;
@@ -685,30 +816,43 @@ TEST_F(ResourceDeviceTest, DeviceNamesAndTheDeviceNamespaceGiveNoPictureAndNoMes
       {"the device namespace with slashes", u"//./", false},
       {"the global root", u"\\\\?\\GLOBALROOT\\??\\", false},
   };
+  FileOpenSpy spy;
+  ASSERT_TRUE(spy.Watching()) << "the test program and D3DX open no file through CreateFileW";
   for (const auto& s : spellings) {
     SCOPED_TRACE(s.what);
-    EXPECT_EQ(manager->Cache().LoadImage(DS_ResourceEntry(s.prefix + picture.Name())).HasTexture(), s.read);
+    const ds_string picturePath = s.prefix + picture.Name();
+    EXPECT_EQ(manager->Cache().LoadImage(DS_ResourceEntry(picturePath)).HasTexture(), s.read);
+    EXPECT_EQ(spy.Asked(picturePath), s.read);
     // The file decoder asks for itself too, for a bump-format file as for any picture.
     DS_Texture texture;
     D3DXIMAGE_INFO info{};
     const ds_string bumpPath = s.prefix + bumpFile.Name();
     EXPECT_EQ(CreateTextureFromFile(reinterpret_cast<const wchar_t*>(bumpPath.c_str()), info, texture) == S_OK,
               s.read);
+    EXPECT_EQ(spy.Asked(bumpPath), s.read);
     DS_MeshBuffers mesh;
-    EXPECT_EQ(LoadMeshFromFile(s.prefix + meshFile.Name(), kMeshVertexSize, mesh), s.read);
+    const ds_string meshPath = s.prefix + meshFile.Name();
+    EXPECT_EQ(LoadMeshFromFile(meshPath, kMeshVertexSize, mesh), s.read);
     EXPECT_EQ(mesh.IsEmpty(), !s.read);
+    EXPECT_EQ(spy.Asked(meshPath), s.read);
   }
   wchar_t windows[MAX_PATH] = {};
   GetWindowsDirectoryW(windows, MAX_PATH);
   const ds_string inFolder = ds_string(reinterpret_cast<const char16_t*>(windows)) + u"\\LPT1.png";
+  spy.paths.clear();
   for (const ds_string& device : {ds_string(u"CON"), ds_string(u"COM1.jpg"), ds_string(u"aux"), ds_string(u"CONIN$"),
                                   ds_string(u"Nul .dds"), ds_string(u"\\\\.\\COM3"), inFolder}) {
     SCOPED_TRACE(DsToUtf8(device));
     const DS_TextureInfo none = manager->Cache().LoadImage(DS_ResourceEntry(device));
     EXPECT_FALSE(none.HasTexture());
     EXPECT_EQ(none.width, 0u);
+    DS_Texture texture;
+    D3DXIMAGE_INFO info{};
+    EXPECT_NE(CreateTextureFromFile(reinterpret_cast<const wchar_t*>(device.c_str()), info, texture), S_OK);
     DS_MeshBuffers mesh;
     EXPECT_FALSE(LoadMeshFromFile(device, kMeshVertexSize, mesh));
+    EXPECT_TRUE(spy.paths.empty()) << "asked the file system for " << DsToUtf8(spy.paths.front());
+    spy.paths.clear();
   }
 }
 

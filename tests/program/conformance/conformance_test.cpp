@@ -473,11 +473,11 @@ std::vector<uint8_t> VariedRecordOf(const VQ_RegisteredName& entry) {
   return writer.Write(DsToUtf8(entry.name));
 }
 
-bool ReadsBackGuidsAside(const VQ_RegisteredName& entry, const std::vector<uint8_t>& record) {
+bool ReadsBack(const VQ_RegisteredName& entry, const std::vector<uint8_t>& record) {
   switch (entry.registry) {
-    case VQ_Registry::Layer: return ReadsBackTo(Family<DS_2D_Light>::Registry(), record, record, true);
-    case VQ_Registry::Slide: return ReadsBackTo(Family<DS_SlideContainer>::Registry(), record, record, true);
-    case VQ_Registry::Constructor: return ReadsBackTo(Family<DS_ABObj_Constructor>::Registry(), record, record, true);
+    case VQ_Registry::Layer: return ReadsBackTo(Family<DS_2D_Light>::Registry(), record, record);
+    case VQ_Registry::Slide: return ReadsBackTo(Family<DS_SlideContainer>::Registry(), record, record);
+    case VQ_Registry::Constructor: return ReadsBackTo(Family<DS_ABObj_Constructor>::Registry(), record, record);
   }
   return false;
 }
@@ -512,8 +512,6 @@ bool InKind(const std::string& path, const char* kind) {
 }
 
 const char* DerivedBecause(const VQ_RecordField& field) {
-  // Masks are keyed by GUID, and a copy may draw a fresh one.
-  if (field.type == "guid") return "a GUID";
   for (const DerivedField& derived : kDerivedFields) {
     if (field.recordClass != derived.recordClass || field.name != derived.name) continue;
     if (derived.kind && !InKind(field.path, derived.kind)) continue;
@@ -575,7 +573,7 @@ TEST_P(ClassOnDevice, ItsLiveSideKeepsEveryFieldOfARecordThatDiffersFromTheDefau
     }
   }
   // The set holds every value of its record.
-  ASSERT_TRUE(ReadsBackGuidsAside(entry, varied)) << "the set does not write the record it read";
+  ASSERT_TRUE(ReadsBack(entry, varied)) << "the set does not write the record it read";
 
   const std::unique_ptr<LiveSide> side = MakeLiveSide(entry, varied);
   ASSERT_NE(side, nullptr);
@@ -601,7 +599,7 @@ void CheckEmbeddedEffect(const char* className) {
   Effect read;
   DS_ReadNestedRecord(reader, read);
   ASSERT_EQ(buffer.Remaining(), 0u);
-  ASSERT_EQ(WithoutGuids(Written(read)), WithoutGuids(varied)) << "the effect does not write the record it read";
+  ASSERT_EQ(Written(read), varied) << "the effect does not write the record it read";
   Effect assigned;
   assigned = read;
   ExpectKeepsEveryField(className, fields, Written(assigned), describe);
