@@ -49,7 +49,10 @@ void CSceneSaverApp::SelectOutput(UINT index) {
 }
 
 HRESULT CSceneSaverApp::OnStartup() {
-  SetPictureOutputSide(LongestMonitorSide());
+  // Full screen, every monitor gets an output that decodes its own copy of the scene's pictures;
+  // they share one budget.
+  const UINT outputs = m_RunMode == RunMode_FullScreen ? m_MonitorCount : 1;
+  SetPictureOutputs(LongestMonitorSide(), outputs);
   return 0;
 }
 

@@ -42,7 +42,7 @@ int main() {
     std::fprintf(stderr, "no Direct3D device\n");
     return 1;
   }
-  SetPictureOutputSide(static_cast<unsigned>(_wtoi(argv[1])));
+  SetPictureOutputs(static_cast<unsigned>(_wtoi(argv[1])), 1);
   double wall = 0.0, cpu = 0.0;
   unsigned long long textureBytes = 0;
   int refused = 0;

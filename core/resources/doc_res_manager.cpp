@@ -1,8 +1,10 @@
 #include "core/resources/doc_res_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/render/device_globals.h"
+#include "core/render/render_headroom.h"
 #include "core/resources/picture_decoders.h"
 
 DS_DocResManager* g_DocResManager = nullptr;
@@ -60,6 +62,24 @@ void DS_DocResManager::BuildFromTables(DS_ResourceRecordTables&& tables, uint32_
   // Pictures decode through this manager's own cache: its objects then belong to the device of
   // this manager's output, whichever manager was constructed last.
   DS_ResourceCache& cache = Cache();
+  // Every picture of the scene is bounded by one side, chosen from their headers before any is
+  // made so that their textures together fit the scene's budget; and the device keeps room, while
+  // they are made, for what the scene needs of it once they are.
+  std::vector<DS_PictureHeader> pictures;
+  for (const auto& element : store.pictureEntries) {
+    for (const DS_ResourceEntry& entry : element.second) {
+      DS_PictureHeader picture;
+      if (cache.PictureHeader(entry, picture)) pictures.push_back(picture);
+    }
+  }
+  const DS_TextureLimits limits = CurrentDeviceTextureLimits();
+  const unsigned side = ScenePictureSide(pictures, PictureOutputSide(), limits, ScenePictureBudget());
+  uint64_t largest = 0;
+  for (const DS_PictureHeader& picture : pictures) largest = std::max(largest, PictureTextureBytes(picture, side, limits));
+  const DS_ScenePictureSide sceneSide(side);
+  const bool decodes = !store.pictureEntries.empty() || !tables.pendingMasks.empty();
+  const DS_RenderHeadroom headroom(decodes ? SceneHeadroomBytes(largest) : 0);
+
   for (auto& element : store.pictureEntries) {
     const DS_ResourceKey& key = element.first;
     DS_ImageSet& set = store.imageSets[key];

@@ -1,5 +1,6 @@
 #include "core/resources/picture_decoders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,31 +14,25 @@ namespace {
 
 // Picture files larger than this are not read: none that decodes within the decoding budget is.
 constexpr DWORD kPictureFileLimit = 256u << 20;
+// Where a picture file's header is looked for: a JPEG's frame header may follow a camera's EXIF
+// block and its thumbnail, its colour profile and a preview, each a segment of up to 64 KB.
+constexpr DWORD kPictureHeaderLimit = 1u << 20;
 
-// The whole file at `path`, of at most `limit` bytes. A path that may not be opened
-// (MayOpenDocumentPath) is a missing file, refused before any file-system call.
-bool ReadPictureFile(const wchar_t* path, DWORD limit, std::vector<std::uint8_t>& bytes) {
+// The file at `path`, of at most `limit` bytes, whole; or, with `head`, its first `limit` bytes
+// at most. A path that may not be opened (MayOpenDocumentPath) is a missing file, refused before
+// any file-system call.
+bool ReadPictureFile(const wchar_t* path, DWORD limit, std::vector<std::uint8_t>& bytes, bool head = false) {
   if (!path || !MayOpenDocumentPath(path)) return false;
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER length{};
   DWORD read = 0;
-  const bool fits = GetFileSizeEx(file, &length) && length.QuadPart > 0 && length.QuadPart <= limit;
-  if (fits) bytes.resize(static_cast<size_t>(length.QuadPart));
+  const bool fits = GetFileSizeEx(file, &length) && length.QuadPart > 0 && (head || length.QuadPart <= limit);
+  if (fits) bytes.resize(static_cast<size_t>(std::min<LONGLONG>(length.QuadPart, limit)));
   const bool ok = fits && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
                   read == bytes.size();
   CloseHandle(file);
   return ok;
-}
-
-DS_TextureLimits CurrentDeviceTextureLimits() {
-  DS_TextureLimits limits;
-  D3DCAPS9 caps{};
-  if (!g_Device || FAILED(g_Device->GetDeviceCaps(&caps))) return limits;
-  limits.maxWidth = caps.MaxTextureWidth;
-  limits.maxHeight = caps.MaxTextureHeight;
-  limits.powerOfTwoOnly = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
-  return limits;
 }
 
 // The loader's size arguments for the picture in `bytes` (see picture_bound.h): D3DX_DEFAULT,
@@ -48,11 +43,8 @@ HRESULT ChooseLoaderSize(const void* bytes, uint32_t size, UINT& width, UINT& he
   width = height = D3DX_DEFAULT;
   DS_PictureHeader picture;
   if (!ReadPictureHeader(bytes, size, picture)) return D3DXERR_INVALIDDATA;
-  // The texture's choice counts a source of 8-bit samples; a wider one decodes larger.
-  if (PictureDecodingBytes(picture.width, picture.height, picture.bytesPerPixel) > kPictureDecodingBudget)
-    return E_OUTOFMEMORY;
-  const DS_PictureTexture chosen =
-      ChoosePictureTexture(picture.width, picture.height, PictureOutputSide(), CurrentDeviceTextureLimits());
+  const DS_PictureTexture chosen = ChoosePictureTexture(picture.width, picture.height, PictureOutputSide(),
+                                                       CurrentDeviceTextureLimits(), picture.bytesPerPixel);
   if (chosen.kind == DS_PictureTexture::kRefused) return E_OUTOFMEMORY;
   if (chosen.kind == DS_PictureTexture::kBounded) {
     width = chosen.width;
@@ -119,6 +111,21 @@ HRESULT CreateTextureFromBumpDds(const void* bytes, size_t size, bool fullChain,
   }
   texture = made;
   return S_OK;
+}
+
+DS_TextureLimits CurrentDeviceTextureLimits() {
+  DS_TextureLimits limits;
+  D3DCAPS9 caps{};
+  if (!g_Device || FAILED(g_Device->GetDeviceCaps(&caps))) return limits;
+  limits.maxWidth = caps.MaxTextureWidth;
+  limits.maxHeight = caps.MaxTextureHeight;
+  limits.powerOfTwoOnly = (caps.TextureCaps & D3DPTEXTURECAPS_POW2) != 0;
+  return limits;
+}
+
+bool ReadPictureFileHeader(const wchar_t* path, DS_PictureHeader& header) {
+  std::vector<std::uint8_t> head;
+  return ReadPictureFile(path, kPictureHeaderLimit, head, true) && ReadPictureHeader(head.data(), head.size(), header);
 }
 
 HRESULT CreateTextureFromFile(const wchar_t* path, D3DXIMAGE_INFO& info, DS_Texture& texture) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/resources/mask_entry.h"
+#include "core/resources/picture_bound.h"
 #include "core/render/texture_info.h"
 
 using DS_Texture = DS_ComHolder<IDirect3DTexture9>;
@@ -31,6 +32,12 @@ HRESULT CreateTextureFromMemory(D3DXIMAGE_INFO& info, uint32_t size, const void*
 // as the loader reports it. A path that may not be opened (MayOpenDocumentPath) fails before any
 // file-system call.
 HRESULT CreateTextureFromFile(const wchar_t* path, D3DXIMAGE_INFO& info, DS_Texture& texture);
+// What the picture file at `path` states in its header, read from the file's first bytes only;
+// false where the decoder would refuse the file for want of one (a path that may not be opened
+// included).
+bool ReadPictureFileHeader(const wchar_t* path, DS_PictureHeader& header);
+// What the current device allows of a texture (nothing known without a device).
+DS_TextureLimits CurrentDeviceTextureLimits();
 // "DDS" resource `id` of `module`, decoded. E_FAIL when there is no texture (missing resource too).
 HRESULT LoadModuleTextureResource(HMODULE module, int id, DS_Texture& texture, D3DXIMAGE_INFO& info);
 // The program's own "DDS" resource `id`, unfiltered, with a full mip chain or one level.

@@ -101,6 +101,20 @@ DS_TextureInfo DS_ResourceCache::LoadImage(const DS_ResourceEntry& entry) {
   return slot;
 }
 
+bool DS_ResourceCache::PictureHeader(const DS_ResourceEntry& entry, DS_PictureHeader& header) {
+  if (!entry.name.empty()) {
+    if (entry.HasBytes()) return ReadPictureHeader(entry.Data(), entry.Size(), header);
+    return MayOpenDocumentPath(entry.name) && ReadPictureFileHeader(WidePath(entry.name), header);
+  }
+  // The library's resource, else the entry's own copy of it, as LoadImage decodes them.
+  HMODULE module = nullptr;
+  const void* data = nullptr;
+  DWORD size = 0;
+  if (GetModule(entry.libraryPath, module) && FindModuleResource(module, entry.resourceId, L"DDS", data, size))
+    return ReadPictureHeader(data, size, header);
+  return ReadPictureHeader(entry.Data(), entry.Size(), header);
+}
+
 std::vector<std::pair<HMODULE, int>> DS_ResourceCache::LibraryPictures() const {
   std::vector<std::pair<HMODULE, int>> ids;
   for (const auto& picture : m_LibraryPictures)

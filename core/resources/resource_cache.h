@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/resources/mesh_buffers.h"
+#include "core/resources/picture_header.h"
 #include "core/resources/resource_entry.h"
 #include "core/render/texture_info.h"
 
@@ -35,6 +36,9 @@ class DS_ResourceCache {
   bool GetModule(const ds_string& libraryPath, HMODULE& module);
   // The picture decoder of the manager: embedded bytes (not cached), a file, or a library id.
   DS_TextureInfo LoadImage(const DS_ResourceEntry& entry);
+  // What LoadImage's picture states in its header, from the same source, read without decoding
+  // anything; false where it gives no header (the decoder then refuses the picture).
+  bool PictureHeader(const DS_ResourceEntry& entry, DS_PictureHeader& header);
   // The library pictures decoded and kept so far, as (module, resource id).
   std::vector<std::pair<HMODULE, int>> LibraryPictures() const;
   // The mesh decoder of the falling 3D objects: library meshes are cached by id alone.

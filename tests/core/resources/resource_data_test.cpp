@@ -294,10 +294,10 @@ TEST(MaskBounds, TheTexelsWithAlphaWidenedByHalfATexel) {
   EXPECT_TRUE(MaskBoundsOfAlpha(std::vector<uint8_t>(4).data(), 0, 0, 0, 4).Whole());
 }
 
-// A picture's texture: the loader's own size while it fits both the outputs (the power of two at
-// or above their longer side) and the device; otherwise the largest that does, with the picture's
-// aspect (powers of two where the device takes only those); refused when decoding it would not
-// fit the process. The largest output here is 1920 x 1080 unless a case says otherwise.
+// A picture's texture: the loader's own size (a power of two at or above each side) while the
+// picture is no larger than the largest output's longer side and that size fits the device;
+// otherwise the largest that fits both, with the picture's aspect (on a device of powers of two,
+// the nearest power of two on each side); refused when decoding it would not fit the process.
 TEST(PictureBound, TextureSizeForOutputsDeviceAndDecodingBudget) {
   const DS_TextureLimits anySize{16384, 16384, false}, powersOfTwo{16384, 16384, true};
   using P = DS_PictureTexture;
@@ -310,16 +310,24 @@ TEST(PictureBound, TextureSizeForOutputsDeviceAndDecodingBudget) {
   } cases[] = {
       {"a scene picture on a 1024 x 768 screen", 1024, 768, 1024, anySize, P::kLoaderSize, 0, 0},
       {"a scene picture, no output known", 1024, 768, 0, anySize, P::kLoaderSize, 0, 0},
-      {"a 12 MP photograph", 4032, 3024, 1920, anySize, P::kBounded, 2048, 1536},
-      {"the same held upright", 3024, 4032, 1920, anySize, P::kBounded, 1536, 2048},
-      {"the same on a device of powers of two", 4032, 3024, 1920, powersOfTwo, P::kBounded, 2048, 2048},
-      {"a 108 MP photograph", 12000, 9000, 1920, anySize, P::kBounded, 2048, 1536},
+      {"a picture within the screen whose loader size passes it", 1900, 1000, 1920, anySize, P::kLoaderSize, 0, 0},
+      {"a 12 MP photograph on 1920 x 1080", 4032, 3024, 1920, anySize, P::kBounded, 1920, 1440},
+      {"the same held upright", 3024, 4032, 1920, anySize, P::kBounded, 1440, 1920},
+      {"the same on 2560 x 1440", 4032, 3024, 2560, anySize, P::kBounded, 2560, 1920},
+      {"the same on 3840 x 2160", 4032, 3024, 3840, anySize, P::kBounded, 3840, 2880},
+      {"the same on 4096 x 2160: within it", 4032, 3024, 4096, anySize, P::kLoaderSize, 0, 0},
+      {"on 1920 x 1080, powers of two: 1920 nearer 2048, 1440 nearer 1024", 4032, 3024, 1920, powersOfTwo,
+       P::kBounded, 2048, 1024},
+      {"on 3840 x 2160, powers of two", 4032, 3024, 3840, powersOfTwo, P::kBounded, 4096, 2048},
+      {"a 108 MP photograph", 12000, 9000, 1920, anySize, P::kBounded, 1920, 1440},
       {"a 108 MP photograph, no output known", 12000, 9000, 0, anySize, P::kLoaderSize, 0, 0},
       {"a device smaller than the output", 4032, 3024, 4000, {2048, 1024, false}, P::kBounded, 1365, 1024},
-      {"a picture whose loader size only passes the screen", 1100, 800, 1024, anySize, P::kBounded, 1024, 745},
-      {"a strip, powers of two", 1025, 10, 1024, powersOfTwo, P::kBounded, 1024, 16},
+      {"a device smaller than the output, powers of two", 4032, 3024, 4000, {2048, 1024, true}, P::kBounded, 1024,
+       1024},
+      {"a picture one pixel larger than the screen", 1025, 800, 1024, anySize, P::kBounded, 1024, 799},
+      {"a strip, powers of two", 1025, 10, 1024, powersOfTwo, P::kBounded, 1024, 8},
       {"a strip thinner than a texel once scaled", 60000, 10, 1024, anySize, P::kBounded, 1024, 1},
-      {"decoding exactly at the budget", 16384, 8192, 1920, anySize, P::kBounded, 2048, 1024},
+      {"decoding exactly at the budget", 16384, 8192, 1920, anySize, P::kBounded, 1920, 960},
       {"decoding one row past the budget", 16384, 8193, 1920, anySize, P::kRefused, 0, 0},
       {"16000 x 12000", 16000, 12000, 1920, anySize, P::kRefused, 0, 0},
       {"a 40000 x 40000 bomb, no output known", 40000, 40000, 0, anySize, P::kRefused, 0, 0},
@@ -328,10 +336,88 @@ TEST(PictureBound, TextureSizeForOutputsDeviceAndDecodingBudget) {
   for (const auto& c : cases) {
     const P chosen = ChoosePictureTexture(c.width, c.height, c.output, c.limits);
     EXPECT_EQ(chosen.kind, c.kind) << c.what;
+    const uint64_t bytes = PictureTextureBytes({c.width, c.height, 4}, c.output, c.limits);
+    if (c.kind == P::kRefused || c.width == 0) {
+      EXPECT_EQ(bytes, 0u) << c.what;
+    } else if (c.kind == P::kLoaderSize) {
+      EXPECT_EQ(bytes, uint64_t{PowerOfTwoAtOrAbove(c.width)} * PowerOfTwoAtOrAbove(c.height) * 4) << c.what;
+    }
     if (chosen.kind != P::kBounded || c.kind != P::kBounded) continue;
     EXPECT_EQ(chosen.width, c.expectedWidth) << c.what;
     EXPECT_EQ(chosen.height, c.expectedHeight) << c.what;
+    EXPECT_EQ(bytes, uint64_t{c.expectedWidth} * c.expectedHeight * 4) << c.what;
   }
+  // A 16-bit source is refused where an 8-bit one of its size is taken.
+  EXPECT_EQ(ChoosePictureTexture(11000, 11000, 1920, anySize, 8).kind, P::kRefused);
+  EXPECT_EQ(ChoosePictureTexture(11000, 11000, 1920, anySize, 4).kind, P::kBounded);
+  EXPECT_EQ(PowerOfTwoAtOrAbove(0xFFFFFFFFu), 1u << 31);
+}
+
+// The pictures of a scene share one budget: where their textures at the output's side would
+// take more, every picture larger than a smaller side is bounded by it, the largest side at which
+// the sum fits. An album of 12 MP photographs (4032 x 3024) on the screens sold today, with the
+// budget of one output or shared by two.
+TEST(PictureBound, OneBudgetForTheScenesPictures) {
+  const DS_TextureLimits anySize{16384, 16384, false}, powersOfTwo{16384, 16384, true};
+  const DS_PictureHeader photo{4032, 3024, 3};
+  const struct {
+    const char* what;
+    unsigned photographs, output, outputs;
+    DS_TextureLimits limits;
+    unsigned side;
+  } cases[] = {
+      {"10 on 3840 x 2160: as the output needs", 10, 3840, 1, anySize, 3840},
+      {"100 on 1920 x 1080: as the output needs", 100, 1920, 1, anySize, 1920},
+      {"100 on 2560 x 1440", 100, 2560, 1, anySize, 2115},
+      {"100 on 3840 x 2160: the same as on 2560 x 1440", 100, 3840, 1, anySize, 2115},
+      {"50 on 3840 x 2160", 50, 3840, 1, anySize, 2991},
+      {"300 on 1920 x 1080", 300, 1920, 1, anySize, 1221},
+      {"1000 on 1920 x 1080", 1000, 1920, 1, anySize, 668},
+      {"100 on two 1920 x 1080 screens", 100, 1920, 2, anySize, 1495},
+      {"30 on two 3840 x 2160 screens", 30, 3840, 2, anySize, 2730},
+      {"100 on 2560 x 1440, powers of two", 100, 2560, 1, powersOfTwo, 1931},
+      {"300 on 1920 x 1080, powers of two", 300, 1920, 1, powersOfTwo, 1448},
+  };
+  for (const auto& c : cases) {
+    const uint64_t budget = kPictureTextureBudget / c.outputs;
+    const std::vector<DS_PictureHeader> album(c.photographs, photo);
+    const unsigned side = ScenePictureSide(album, c.output, c.limits, budget);
+    EXPECT_EQ(side, c.side) << c.what;
+    // The sum fits at the side chosen and not one pixel above it, unless that is the output's.
+    const uint64_t each = PictureTextureBytes(photo, side, c.limits);
+    EXPECT_LE(each * c.photographs, budget) << c.what;
+    if (side < c.output) {
+      EXPECT_GT(PictureTextureBytes(photo, side + 1, c.limits) * c.photographs, budget) << c.what;
+    }
+  }
+
+  // Pictures within the side keep the loader's size, and are bounded once the side shrinks below
+  // them; refused ones count nothing. No output known: no bound and no budget.
+  std::vector<DS_PictureHeader> mixed(600, photo);
+  mixed.push_back({1024, 768, 4});
+  mixed.push_back({40000, 40000, 3});
+  const unsigned side = ScenePictureSide(mixed, 1920, anySize, kPictureTextureBudget);
+  EXPECT_LT(side, 1024u);
+  EXPECT_EQ(ChoosePictureTexture(1024, 768, side, anySize).width, side);
+  EXPECT_LT(PictureTextureBytes(mixed[600], side, anySize), uint64_t{side} * side * 4);
+  EXPECT_EQ(PictureTextureBytes(mixed[600], 1024, anySize), uint64_t{1024} * 1024 * 4);
+  EXPECT_EQ(PictureTextureBytes(mixed[601], side, anySize), 0u);
+  EXPECT_EQ(ScenePictureSide(mixed, 0, anySize, kPictureTextureBudget), 0u);
+  EXPECT_EQ(ScenePictureSide({}, 1920, anySize, kPictureTextureBudget), 1920u);
+  EXPECT_EQ(ScenePictureSide(mixed, 1920, anySize, 0), 1u);
+
+  // The budget is shared by the outputs; the scene's side replaces the output's while it lives.
+  SetPictureOutputs(1920, 2);
+  EXPECT_EQ(ScenePictureBudget(), kPictureTextureBudget / 2);
+  EXPECT_EQ(PictureOutputSide(), 1920u);
+  {
+    const DS_ScenePictureSide scene(1495);
+    EXPECT_EQ(PictureOutputSide(), 1495u);
+  }
+  EXPECT_EQ(PictureOutputSide(), 1920u);
+  SetPictureOutputs(0, 0);
+  EXPECT_EQ(ScenePictureBudget(), kPictureTextureBudget);
+  EXPECT_EQ(PictureOutputSide(), 0u);
 }
 
 // The decoding estimate: the source's own pixels, never counted below 32 bits (the measured peak
@@ -364,12 +450,6 @@ TEST(PictureBound, DecodingEstimateCountsTheSourcesOwnPixels) {
   }
   // Without the source's pixel: one of 8-bit samples, as the texture's choice counts it.
   EXPECT_EQ(PictureDecodingBytes(16384, 8192), kPictureDecodingBudget);
-}
-
-TEST(PictureBound, OutputSideRoundsUpToAPowerOfTwo) {
-  const std::pair<unsigned, unsigned> cases[] = {{0, 0}, {600, 1024}, {1024, 1024}, {1025, 2048}, {1920, 2048}, {3840, 4096}};
-  for (const auto& [output, side] : cases) EXPECT_EQ(OutputTextureSide(output), side) << output;
-  EXPECT_EQ(PowerOfTwoAtOrAbove(0xFFFFFFFFu), 1u << 31);
 }
 
 namespace {

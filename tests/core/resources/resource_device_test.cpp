@@ -439,8 +439,8 @@ std::vector<D3DCOLOR> Level0Texels(IDirect3DDevice9* device, IDirect3DTexture9* 
 // Sets the longer side of the largest output for the life of the object.
 class OutputSide {
  public:
-  explicit OutputSide(unsigned side) : m_Previous(PictureOutputSide()) { SetPictureOutputSide(side); }
-  ~OutputSide() { SetPictureOutputSide(m_Previous); }
+  explicit OutputSide(unsigned side) : m_Previous(PictureOutputSide()) { SetPictureOutputs(side, 1); }
+  ~OutputSide() { SetPictureOutputs(m_Previous, 1); }
 
  private:
   unsigned m_Previous;
@@ -555,7 +555,7 @@ TEST_F(ResourceDeviceTest, ADecompressionBombIsRefusedWithoutDecoding) {
 // its aspect and its content (scaled, not cut), while the layout keeps reading its own size; one
 // within that side is decoded as always. A small output side keeps the pictures small here.
 TEST_F(ResourceDeviceTest, PicturesLargerThanTheOutputsAreScaledKeepingTheirSize) {
-  const OutputSide output(100);  // textures of at most 128 pixels a side
+  const OutputSide output(100);  // textures of at most 100 pixels a side
   // Left half red, right half blue.
   const auto halves = MakePng(device.device.Get(), 400, 300,
                               [](unsigned x, unsigned) { return x < 200 ? 0xFFFF0000u : 0xFF0000FFu; });
@@ -573,8 +573,9 @@ TEST_F(ResourceDeviceTest, PicturesLargerThanTheOutputsAreScaledKeepingTheirSize
     EXPECT_EQ(picture.height, 300u) << what;
     EXPECT_FLOAT_EQ(picture.aspect, 0.75f) << what;
     const D3DSURFACE_DESC desc = LevelDesc(picture.texture.Get());
-    EXPECT_EQ(desc.Width, 128u) << what;
-    EXPECT_EQ(desc.Height, anySize ? 96u : 128u) << what;
+    // Powers of two where the device takes only those: the nearest to 100 and to 75.
+    EXPECT_EQ(desc.Width, anySize ? 100u : 128u) << what;
+    EXPECT_EQ(desc.Height, anySize ? 75u : 64u) << what;
     // The texture holds the whole picture: red at a quarter of its width, blue at three quarters.
     const std::vector<D3DCOLOR> texels = Level0Texels(device.device.Get(), picture.texture.Get());
     ASSERT_EQ(texels.size(), size_t{desc.Width} * desc.Height) << what;
