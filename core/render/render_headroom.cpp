@@ -3,28 +3,34 @@
 #include "core/render/device_globals.h"
 #include "core/render/device_utils.h"
 
-DS_RenderHeadroom::DS_RenderHeadroom(uint64_t bytes) {
-  if (!g_Device || bytes == 0) return;
-  D3DSURFACE_DESC back{};
-  GetBackBufferDesc(back);
-  if (back.Width == 0 || back.Height == 0) return;
-  const uint64_t each = uint64_t{back.Width} * back.Height * 4u;
-  while (m_Bytes < bytes) {
+DS_RenderHeadroom::DS_RenderHeadroom(const std::vector<Size>& targets) {
+  if (!g_Device) return;
+  for (const Size& size : targets) {
+    if (size.width == 0 || size.height == 0) continue;
     DS_ComHolder<IDirect3DTexture9> target;
     DS_ComHolder<IDirect3DSurface9> surface;
-    if (FAILED(g_Device->CreateTexture(back.Width, back.Height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
+    if (FAILED(g_Device->CreateTexture(size.width, size.height, 1, D3DUSAGE_RENDERTARGET, D3DFMT_A8R8G8B8,
                                        D3DPOOL_DEFAULT, target.Receive(), nullptr)) ||
         !target || FAILED(target->GetSurfaceLevel(0, surface.Receive())))
-      break;
+      continue;
     // A target's storage may be made only when it is first written: the fill makes it now.
     g_Device->ColorFill(surface.Get(), nullptr, 0);
     m_Targets.push_back(target);
-    m_Bytes += each;
+    m_Bytes += uint64_t{size.width} * size.height * 4u;
   }
 }
 
-uint64_t SceneHeadroomBytes(uint64_t largestPictureBytes) {
+namespace {
+
+// The renderer's own vertex buffers and compiled shaders, made as the slides first draw.
+constexpr UINT kBuffersSide = 4096;
+
+}  // namespace
+
+std::vector<DS_RenderHeadroom::Size> SceneHeadroom(UINT largestPictureWidth, UINT largestPictureHeight) {
   D3DSURFACE_DESC back{};
   GetBackBufferDesc(back);
-  return uint64_t{back.Width} * back.Height * 4u * 3u + largestPictureBytes;
+  if (back.Width == 0 || back.Height == 0) return {};
+  const DS_RenderHeadroom::Size screen{back.Width, back.Height};
+  return {{largestPictureWidth, largestPictureHeight}, screen, screen, screen};
 }

@@ -5,10 +5,10 @@
 // Under Wine a managed picture lives in the process's memory, and the renderer makes a second copy
 // of it (the GL driver's, also in the process) when a slide first draws it; that copy goes when
 // the slide is left. Once the pictures have filled a 32-bit process, no slide's copy can be made
-// any more and every slide draws nothing, its picture made or not. The room is held by render
-// targets, which live where the renderer's copies do, made before the pictures and released after
-// them: the pictures that do not fit then fail as they are made, each leaving its slide without
-// its picture, and the slides whose pictures were made are drawn.
+// any more, nor the renderer's vertex buffers, and every slide draws nothing, its picture made or
+// not. The room is held by render targets, which live where the renderer's copies do, made before
+// the pictures and released after them: the pictures that do not fit then fail as they are made,
+// each leaving its slide without its picture, and the slides whose pictures were made are drawn.
 #pragma once
 
 #include <d3d9.h>
@@ -20,9 +20,13 @@
 
 class DS_RenderHeadroom {
  public:
-  // Holds at least `bytes` on the current device (as much as it can have), in render targets of
-  // the back buffer's size. Nothing without a device.
-  explicit DS_RenderHeadroom(uint64_t bytes);
+  struct Size {
+    UINT width, height;
+  };
+  // Holds a render target of each size on the current device (as many as it can have): each in
+  // one piece, so that what takes its place afterwards finds that much room in one piece. Nothing
+  // without a device.
+  explicit DS_RenderHeadroom(const std::vector<Size>& targets);
   // Releases the room.
   ~DS_RenderHeadroom() = default;
   DS_RenderHeadroom(const DS_RenderHeadroom&) = delete;
@@ -35,6 +39,7 @@ class DS_RenderHeadroom {
   uint64_t m_Bytes = 0;
 };
 
-// The room a scene keeps while its pictures are made: three back buffers (the render-target pair
-// of a layer and a copy of the back buffer) and the largest of its pictures' textures.
-uint64_t SceneHeadroomBytes(uint64_t largestPictureBytes);
+// The room a scene keeps while its pictures are made: a texture the size of its largest picture's
+// (the upload of the slide shown) and three back buffers (a layer's render-target pair and a copy
+// of the back buffer). None without a back buffer.
+std::vector<DS_RenderHeadroom::Size> SceneHeadroom(UINT largestPictureWidth, UINT largestPictureHeight);

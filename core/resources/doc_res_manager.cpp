@@ -1,6 +1,5 @@
 #include "core/resources/doc_res_manager.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/render/device_globals.h"
@@ -74,11 +73,15 @@ void DS_DocResManager::BuildFromTables(DS_ResourceRecordTables&& tables, uint32_
   }
   const DS_TextureLimits limits = CurrentDeviceTextureLimits();
   const unsigned side = ScenePictureSide(pictures, PictureOutputSide(), limits, ScenePictureBudget());
-  uint64_t largest = 0;
-  for (const DS_PictureHeader& picture : pictures) largest = std::max(largest, PictureTextureBytes(picture, side, limits));
+  DS_PictureTexture largest;
+  for (const DS_PictureHeader& picture : pictures) {
+    const DS_PictureTexture texture = PictureTextureSize(picture, side, limits);
+    if (uint64_t{texture.width} * texture.height > uint64_t{largest.width} * largest.height) largest = texture;
+  }
   const DS_ScenePictureSide sceneSide(side);
   const bool decodes = !store.pictureEntries.empty() || !tables.pendingMasks.empty();
-  const DS_RenderHeadroom headroom(decodes ? SceneHeadroomBytes(largest) : 0);
+  const DS_RenderHeadroom headroom(decodes ? SceneHeadroom(largest.width, largest.height)
+                                           : std::vector<DS_RenderHeadroom::Size>());
 
   for (auto& element : store.pictureEntries) {
     const DS_ResourceKey& key = element.first;

@@ -70,19 +70,18 @@ DS_PictureTexture ChoosePictureTexture(unsigned width, unsigned height, unsigned
   return chosen;
 }
 
-uint64_t PictureTextureBytes(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits) {
-  const DS_PictureTexture chosen =
-      ChoosePictureTexture(picture.width, picture.height, side, limits, picture.bytesPerPixel);
-  switch (chosen.kind) {
-    case DS_PictureTexture::kLoaderSize:
-      if (picture.width == 0 || picture.height == 0) break;
-      return uint64_t{PowerOfTwoAtOrAbove(picture.width)} * PowerOfTwoAtOrAbove(picture.height) * 4u;
-    case DS_PictureTexture::kBounded:
-      return uint64_t{chosen.width} * chosen.height * 4u;
-    case DS_PictureTexture::kRefused:
-      break;
+DS_PictureTexture PictureTextureSize(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits) {
+  DS_PictureTexture chosen = ChoosePictureTexture(picture.width, picture.height, side, limits, picture.bytesPerPixel);
+  if (chosen.kind == DS_PictureTexture::kLoaderSize && picture.width != 0 && picture.height != 0) {
+    chosen.width = PowerOfTwoAtOrAbove(picture.width);
+    chosen.height = PowerOfTwoAtOrAbove(picture.height);
   }
-  return 0;
+  return chosen;
+}
+
+uint64_t PictureTextureBytes(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits) {
+  const DS_PictureTexture texture = PictureTextureSize(picture, side, limits);
+  return uint64_t{texture.width} * texture.height * 4u;
 }
 
 unsigned ScenePictureSide(const std::vector<DS_PictureHeader>& pictures, unsigned outputSide,

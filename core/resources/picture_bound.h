@@ -78,8 +78,10 @@ unsigned PowerOfTwoAtOrAbove(unsigned n);
 // device with `limits`. A picture of 0 pixels is left to the loader, which refuses it.
 DS_PictureTexture ChoosePictureTexture(unsigned width, unsigned height, unsigned side, const DS_TextureLimits& limits,
                                        unsigned sourceBytesPerPixel = 4);
-// The bytes of the texture ChoosePictureTexture gives the picture, at 4 a texel (0 when it is
-// refused or has no pixels). The loader's own size is the power of two at or above each side.
+// The size of the texture ChoosePictureTexture gives the picture (the loader's own size is the
+// power of two at or above each side), and its bytes at 4 a texel; 0 x 0 when it is refused or has
+// no pixels.
+DS_PictureTexture PictureTextureSize(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits);
 uint64_t PictureTextureBytes(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits);
 
 // The side the pictures of one scene are bounded by so that their textures together take at most
