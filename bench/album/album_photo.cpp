@@ -1,9 +1,11 @@
 // Writes one generated photograph as a binary PPM on standard output, for the album bench to feed
-// to a JPEG encoder: a flat colour of its own (so that a screenshot tells which photograph is
-// shown), its number in large white digits in the middle, and a camera's grain over everything
+// to a JPEG encoder: a pair of flat colours of its own, one on its left half and one on its right
+// (so that a screenshot tells which photograph is shown: a few well-told-apart colours make many
+// pairs), its number in large white digits in the middle, and a camera's grain over everything
 // (which is what makes a real photograph's JPEG a few megabytes).
 //
-//   vq_album_photo <width> <height> <red> <green> <blue> <number> [grain]
+//   vq_album_photo <width> <height> <left red> <left green> <left blue> <right red> <right green>
+//                  <right blue> <number> [grain]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,16 +49,20 @@ uint8_t Clamp(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 7) {
-    std::fprintf(stderr, "usage: vq_album_photo <width> <height> <red> <green> <blue> <number> [grain]\n");
+  if (argc < 10) {
+    std::fprintf(stderr,
+                 "usage: vq_album_photo <width> <height> <left red> <left green> <left blue> <right red> "
+                 "<right green> <right blue> <number> [grain]\n");
     return 2;
   }
   const int width = std::atoi(argv[1]), height = std::atoi(argv[2]);
-  const int base[3] = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
-  const std::string number = argv[6];
-  const int spread = argc > 7 ? std::atoi(argv[7]) : 14;
+  int base[2][3];
+  for (int side = 0; side < 2; ++side)
+    for (int c = 0; c < 3; ++c) base[side][c] = std::atoi(argv[3 + side * 3 + c]);
+  const std::string number = argv[9];
+  const int spread = argc > 10 ? std::atoi(argv[10]) : 14;
   if (width <= 0 || height <= 0) return 2;
-  g_State ^= static_cast<uint32_t>(std::atoi(argv[6]) * 2654435761u);
+  g_State ^= static_cast<uint32_t>(std::atoi(argv[9]) * 2654435761u);
 
   // The digits: one quarter of the picture high, centred.
   const double cellH = height / 8.0, cellW = cellH * 0.55, gap = cellW * 0.4;
@@ -77,8 +83,9 @@ int main(int argc, char** argv) {
           digit = InSegment(kSegments[number[k] - '0'], inCell, v);
       }
       const int luma = Grain(spread);
+      const int* colour = base[x < width / 2 ? 0 : 1];
       for (int c = 0; c < 3; ++c) {
-        const int value = (digit ? 250 : base[c]) + luma + Grain(spread / 3);
+        const int value = (digit ? 250 : colour[c]) + luma + Grain(spread / 3);
         row[static_cast<size_t>(x) * 3 + c] = Clamp(value);
       }
     }

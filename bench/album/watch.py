@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
-"""Watches one run of the saver playing an album (bench/album/run.sh): samples a patch of the
-screen beside the photographs' numbers and the resident memory of the saver's process, until
-every photograph has been seen or the show has had time for all of them.
+"""Watches one run of the saver playing an album (bench/album/run.sh): samples two patches of the
+screen beside the photographs' numbers, one on each half of the photograph, and the resident
+memory of the saver's process, until every photograph has been seen or the show has had time for
+all of them.
 
     watch.py <display> <program file name> <wine prefix> <colours json> <launch time> <timeout>
+             <screen WxH> [<pid of the program's runner> [<screenshot when one was missed>]]
 
-A photograph counts as shown when the patch has its colour at full brightness (outside the
-fades); the first photograph appears when the patch first takes its colour at any brightness.
+Each photograph has a pair of colours of its own, its left half's and its right half's (the
+colours json lists the pairs, in the album's order). A photograph counts as shown when both
+patches have its colours at full brightness (outside the fades); the first photograph appears
+when they first take its colours at any brightness. The patches are placed in proportion to the
+screen. Without the runner, a program that never starts is waited for until the timeout; with a
+screenshot file, the screen is saved there at the end when a photograph was not seen.
 Prints one line of key=value results.
 """
 import json
@@ -16,12 +22,21 @@ import subprocess
 import sys
 import time
 
-display, program, prefix, colours_file, launched, timeout = sys.argv[1:7]
+display, program, prefix, colours_file, launched, timeout, screen = sys.argv[1:8]
+runner = sys.argv[8] if len(sys.argv) > 8 else None
+screenshot = sys.argv[9] if len(sys.argv) > 9 else None
 launched, timeout = float(launched), float(timeout)
 colours = json.load(open(colours_file))
-# Left of and above the digits, inside the picture whether it is fitted or fills the screen.
-PATCH = "160x120+300+200"
-CENTRE = "64x64+928+508"
+width, height = (int(v) for v in screen.split("x"))
+# Above the digits, left and right of them, inside the picture whether it is fitted or fills the
+# screen: on a 1920 x 1080 screen 160 x 120 pixels from (300, 200) and from (1460, 200). One grab
+# of the strip that holds both, so that both come from the same frame.
+PATCH_W, PATCH_H = width // 12, height // 9
+PATCH_LEFT, PATCH_TOP = width * 5 // 32, height * 5 // 27
+STRIP = (width - 2 * PATCH_LEFT, PATCH_H, PATCH_LEFT, PATCH_TOP)
+PATCHES = [(PATCH_W, PATCH_H, 0, 0), (PATCH_W, PATCH_H, STRIP[0] - PATCH_W, 0)]
+# The loading picture, a square in the middle of the screen.
+CENTRE = (64, 64, (width - 64) // 2, (height - 64) // 2)
 
 
 def find_process():
@@ -61,13 +76,22 @@ def cpu_seconds(pid):
         return None
 
 
-def sample(area):
-    shot = subprocess.run(["import", "-display", display, "-window", "root", "-crop", area, "+repage", "miff:-"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30).stdout
-    out = subprocess.run(["convert", "-", "-depth", "8", "-scale", "1x1!", "txt:-"], input=shot, stdout=subprocess.PIPE,
+def geometry(w, h, x, y):
+    return "%dx%d+%d+%d" % (w, h, x, y)
+
+
+def sample(area, parts):
+    """The mean colour of each part (w, h, x, y within the area) of one grab of the screen's area;
+    None when the grab fails."""
+    shot = subprocess.run(["import", "-display", display, "-window", "root", "-crop", geometry(*area), "+repage",
+                           "miff:-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30).stdout
+    command = ["convert", "-", "-write", "mpr:shot", "+delete"]
+    for part in parts:
+        command += ["(", "mpr:shot", "-crop", geometry(*part), "+repage", "-scale", "1x1!", ")"]
+    out = subprocess.run(command + ["+append", "-depth", "8", "txt:-"], input=shot, stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, timeout=30).stdout.decode()
-    m = re.search(r"\((\d+(?:\.\d+)?),(\d+(?:\.\d+)?),(\d+(?:\.\d+)?)", out.splitlines()[-1] if out else "")
-    return tuple(float(v) for v in m.groups()) if m else None
+    found = re.findall(r"^\d+,0: \((\d+(?:\.\d+)?),(\d+(?:\.\d+)?),(\d+(?:\.\d+)?)", out, re.M)
+    return [tuple(float(v) for v in m) for m in found] if len(found) == len(parts) else None
 
 
 def brightness(c):
@@ -85,10 +109,17 @@ def matches(c, expected, full):
     return not full or scale > 0.9
 
 
+def shows(patches, photograph, full):
+    """Whether the patches show the photograph's pair of colours (at full brightness when `full`)."""
+    return all(matches(c, expected, full) for c, expected in zip(patches, photograph))
+
+
 pid = None
 deadline = launched + timeout
 while pid is None and time.time() < deadline:
     pid = find_process()
+    if pid is None and runner is not None and not os.path.exists("/proc/%s" % runner):
+        break  # the program ended without its process ever being seen
     time.sleep(0.2)
 if pid is None:
     print("result=no-process")
@@ -107,22 +138,22 @@ while time.time() < deadline:
         continue
     peak, rss = max(peak, m.get("VmHWM", 0.0)), m.get("VmRSS", 0.0)
     now = time.time()
-    c = sample(PATCH)
+    c = sample(STRIP, PATCHES)
     if c is None:
         continue
-    if first is None and matches(c, colours[0], False):
+    if first is None and shows(c, colours[0], False):
         first = now - launched
         first_cpu = cpu_seconds(pid)
     if loading is None and first is None:
-        # The loading picture, a square in the middle of the screen, is the saver's first frame.
-        centre = sample(CENTRE)
-        if centre and brightness(centre) > 20:
+        # The loading picture is the saver's first frame.
+        centre = sample(CENTRE, [(CENTRE[0], CENTRE[1], 0, 0)])
+        if centre and brightness(centre[0]) > 20:
             loading = time.time() - launched
             loading_cpu = cpu_seconds(pid)
     if first is None and loading is not None:
         time.sleep(0.5)  # the screen is still while the saver loads: fewer grabs of it
     for k, expected in enumerate(colours):
-        if k not in seen and matches(c, expected, True):
+        if k not in seen and shows(c, expected, True):
             seen.add(k)
             last_shown = now
     if len(seen) == len(colours):
@@ -130,8 +161,10 @@ while time.time() < deadline:
     # Every slide shows within 4 s of the one before: 12 s without a new one is the end of a cycle.
     if first is not None and now - last_shown > 12 and now - launched > first + 4 * len(colours) + 12:
         break
-m = memory(pid)
+m = memory(pid) if pid is not None else {}
 peak = max(peak, m.get("VmHWM", 0.0))
+if screenshot and len(seen) < len(colours):
+    subprocess.run(["import", "-display", display, "-window", "root", screenshot], stderr=subprocess.DEVNULL, timeout=60)
 startup_cpu = first_cpu - loading_cpu if first_cpu is not None and loading_cpu is not None else None
 print("result=ok pid=%s startup_cpu=%s loading=%s first=%s shown=%d of=%d missing=%s peak_mb=%.1f rss_mb=%.1f" % (
     pid, "%.2f" % startup_cpu if startup_cpu is not None else "none",
