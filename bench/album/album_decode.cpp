@@ -37,17 +37,9 @@ bool ReadFileBytes(const wchar_t* path, std::vector<uint8_t>& bytes) {
 
 // The texture a picture gets within `side` on this device, as "W x H (MB)".
 void PrintTexture(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits) {
-  const DS_PictureTexture chosen =
-      ChoosePictureTexture(picture.width, picture.height, side, limits, picture.bytesPerPixel);
-  unsigned width = 0, height = 0;  // refused
-  if (chosen.kind == DS_PictureTexture::kLoaderSize) {
-    width = PowerOfTwoAtOrAbove(picture.width);
-    height = PowerOfTwoAtOrAbove(picture.height);
-  } else if (chosen.kind == DS_PictureTexture::kBounded) {
-    width = chosen.width;
-    height = chosen.height;
-  }
-  std::printf("texture %u x %u (%.1f MB)", width, height, PictureTextureBytes(picture, side, limits) / 1048576.0);
+  const DS_PictureTexture texture = PictureTextureSize(picture, side, limits);
+  std::printf("texture %u x %u (%.1f MB)", texture.width, texture.height,
+              PictureTextureBytes(picture, side, limits) / 1048576.0);
 }
 
 // The side the album's photographs get on this output, what it gives each of them, and what the
