@@ -3,7 +3,7 @@
 
     saver_e2e.py <case> --build <build dir> --source <source dir> --work <work dir>
 
-Cases: modes, password, fullscreen, testwindow, preview, errorbox, devicepaths, largephoto. The cases that need the
+Cases: modes, password, fullscreen, testwindow, preview, errorbox, devicepaths, largephoto, widealbum. The cases that need the
 saver's main loop first ask the harness whether this build has it and report "skipped" (exit 77)
 when the loop is still a stand-in.
 """
@@ -484,11 +484,11 @@ LARGE_PHOTO = (12000, 9000)
 PHOTO_LEFT, PHOTO_RIGHT = (230, 120, 40), (40, 90, 220)
 
 
-def write_photo(path, width, height):
-    """Writes the photograph as a JPEG, its rows streamed to cjpeg (ImageMagick refuses pictures
-    this large)."""
+def write_photo(path, width, height, left=PHOTO_LEFT, right=PHOTO_RIGHT):
+    """Writes the photograph as a JPEG, its left half one colour and its right half another, its
+    rows streamed to cjpeg (ImageMagick refuses pictures this large)."""
     half = width // 2
-    row = bytes(PHOTO_LEFT) * half + bytes(PHOTO_RIGHT) * (width - half)
+    row = bytes(left) * half + bytes(right) * (width - half)
     with open(path, "wb") as out:
         p = subprocess.Popen(["cjpeg", "-quality", "90"], stdin=subprocess.PIPE, stdout=out)
         p.stdin.write(b"P6\n%d %d\n255\n" % (width, height))
@@ -496,6 +496,24 @@ def write_photo(path, width, height):
             p.stdin.write(row)
         p.stdin.close()
         check(p.wait(120) == 0, "cjpeg failed")
+
+
+def embed_album(env, name, slides):
+    """A copy of the saver with an album of `slides` (content tool descriptions, naming photographs
+    in env.dir) embedded, and common_res.dll beside it."""
+    description = os.path.join(env.dir, name + ".json")
+    with open(description, "w") as f:
+        json.dump({"slides": slides}, f)
+    document = os.path.join(env.dir, name + ".doc")
+    subprocess.run([os.environ["VQ_CONTENT_TOOL"], description, document], check=True,
+                   stdout=subprocess.DEVNULL, timeout=STARTUP)
+    folder = os.path.join(env.c_drive(), name)
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(os.path.join(os.path.dirname(env.scr), "common_res.dll"), folder)
+    copy = os.path.join(folder, name + ".scr")
+    rc, out = env.ctl("embed", env.win_path(env.scr), env.win_path(document), env.win_path(copy))
+    check(rc == 0 and out.startswith("embedded"), "embedding the album failed: %s" % out)
+    return copy
 
 
 def patch_colour(env, x, y, size=48):
@@ -509,23 +527,15 @@ def patch_colour(env, x, y, size=48):
     return tuple(round(float(v)) for v in m.groups()) if m else None
 
 
+def near(c, e, tolerance=12):
+    return c is not None and all(abs(a - b) <= tolerance for a, b in zip(c, e))
+
+
 def case_largephoto(env):
     # One slide with the photograph, embedded in a copy of the saver as a person's album would be.
-    photo = os.path.join(env.dir, "photo.jpg")
-    write_photo(photo, *LARGE_PHOTO)
-    description = os.path.join(env.dir, "album.json")
-    with open(description, "w") as f:
-        json.dump({"slides": [{"name": "Photograph", "fade_in": 1, "display": 600, "fade_out": 1,
-                               "layer": {"class": "DS_2D_Light", "picture": {"file": "photo.jpg"}}}]}, f)
-    document = os.path.join(env.dir, "album.doc")
-    subprocess.run([os.environ["VQ_CONTENT_TOOL"], description, document], check=True,
-                   stdout=subprocess.DEVNULL, timeout=STARTUP)
-    folder = os.path.join(env.c_drive(), "album")
-    os.makedirs(folder, exist_ok=True)
-    shutil.copy(os.path.join(os.path.dirname(env.scr), "common_res.dll"), folder)
-    copy = os.path.join(folder, "album.scr")
-    rc, out = env.ctl("embed", env.win_path(env.scr), env.win_path(document), env.win_path(copy))
-    check(rc == 0 and out.startswith("embedded"), "embedding the album failed: %s" % out)
+    write_photo(os.path.join(env.dir, "photo.jpg"), *LARGE_PHOTO)
+    copy = embed_album(env, "album", [{"name": "Photograph", "fade_in": 1, "display": 600, "fade_out": 1,
+                                       "layer": {"class": "DS_2D_Light", "picture": {"file": "photo.jpg"}}}])
 
     started = time.time()
     p, _ = start_saver(env, ["/s"], program=copy)
@@ -534,7 +544,6 @@ def case_largephoto(env):
         # The photograph fills the 4:3 screen: its left half left of the middle, its right half
         # right of it.
         left, right = patch_colour(env, 256, 384), patch_colour(env, 768, 384)
-        near = lambda c, e: c is not None and all(abs(a - b) <= 12 for a, b in zip(c, e))
         return (left, right) if near(left, PHOTO_LEFT) and near(right, PHOTO_RIGHT) else None
 
     seen = wait_for(shown, 60, 0.5)
@@ -542,6 +551,42 @@ def case_largephoto(env):
         patch_colour(env, 256, 384), patch_colour(env, 768, 384)))
     check(p.poll() is None, "the saver ended while showing the photograph (%s)" % p.returncode)
     print("the %d x %d photograph was shown %.1f s after the start" % (LARGE_PHOTO + (time.time() - started,)))
+
+
+# An album of 12 MP phone photographs on a screen wider than 2048 pixels: as many as filled the
+# process when each kept a 4096 x 4096 texture, and the whole show was black. Three pairs of
+# colours, each photograph one of them.
+WIDE_SCREEN = ["-screen", "0", "2560x1440x24"]
+WIDE_PHOTOS = [((230, 120, 40), (40, 90, 220)), ((40, 200, 90), (210, 60, 170)), ((240, 220, 60), (60, 40, 160))]
+WIDE_ALBUM = 48
+
+
+def case_widealbum(env):
+    # The album played full screen on a 2560 x 1440 screen: photographs of each pair of colours
+    # are seen whole (both halves, scaled to the screen, not cut) as the slides go by.
+    for k, (left, right) in enumerate(WIDE_PHOTOS):
+        write_photo(os.path.join(env.dir, "photo%d.jpg" % k), 4032, 3024, left, right)
+    names = []
+    for k in range(WIDE_ALBUM):
+        names.append("album%d.jpg" % k)
+        shutil.copy(os.path.join(env.dir, "photo%d.jpg" % (k % len(WIDE_PHOTOS))), os.path.join(env.dir, names[-1]))
+    copy = embed_album(env, "widealbum",
+                       [{"name": "Photograph %d" % k, "fade_in": 1, "display": 2, "fade_out": 1,
+                         "layer": {"class": "DS_2D_Light", "picture": {"file": name}}} for k, name in enumerate(names)])
+    p, _ = start_saver(env, ["/s"], program=copy)
+    # The 4:3 photographs fill the 16:9 screen's width: halves at a quarter and three quarters.
+    seen = set()
+
+    def every_pair():
+        left, right = patch_colour(env, 640, 720), patch_colour(env, 1920, 720)
+        for k, (l, r) in enumerate(WIDE_PHOTOS):
+            if near(left, l) and near(right, r):
+                seen.add(k)
+        return len(seen) == len(WIDE_PHOTOS) or None
+
+    check(wait_for(every_pair, 240, 0.5), "of %d pairs of colours only %s were seen; the screen shows %s and %s" % (
+        len(WIDE_PHOTOS), sorted(seen), patch_colour(env, 640, 720), patch_colour(env, 1920, 720)))
+    check(p.poll() is None, "the saver ended while showing the album (%s)" % p.returncode)
 
 
 CASES = {
@@ -553,8 +598,9 @@ CASES = {
     "errorbox": (case_errorbox, TWO_SCREENS),
     "devicepaths": (case_devicepaths, ONE_SCREEN),
     "largephoto": (case_largephoto, ONE_SCREEN),
+    "widealbum": (case_widealbum, WIDE_SCREEN),
 }
-NEEDS_MAIN_LOOP = {"fullscreen", "testwindow", "preview", "errorbox", "devicepaths", "largephoto"}
+NEEDS_MAIN_LOOP = {"fullscreen", "testwindow", "preview", "errorbox", "devicepaths", "largephoto", "widealbum"}
 
 
 def skip_without_main_loop(env, case):
