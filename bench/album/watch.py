@@ -137,21 +137,25 @@ while time.time() < deadline:
             break  # the process ended
         continue
     peak, rss = max(peak, m.get("VmHWM", 0.0)), m.get("VmRSS", 0.0)
-    now = time.time()
+    # The time and the process's CPU time as a grab begins: what the grab sees was on the screen by
+    # then. Read after it, they would count the frames the saver draws while the screen is grabbed
+    # (at 3840 x 2160 Wine's software renderer takes about 6 CPU seconds a second).
+    now, now_cpu = time.time(), cpu_seconds(pid)
     c = sample(STRIP, PATCHES)
     if c is None:
         continue
     if first is None and shows(c, colours[0], False):
         first = now - launched
-        first_cpu = cpu_seconds(pid)
+        first_cpu = now_cpu
     if loading is None and first is None:
         # The loading picture is the saver's first frame.
+        at, at_cpu = time.time(), cpu_seconds(pid)
         centre = sample(CENTRE, [(CENTRE[0], CENTRE[1], 0, 0)])
         if centre and brightness(centre[0]) > 20:
-            loading = time.time() - launched
-            loading_cpu = cpu_seconds(pid)
+            loading = at - launched
+            loading_cpu = at_cpu
     if first is None and loading is not None:
-        time.sleep(0.5)  # the screen is still while the saver loads: fewer grabs of it
+        time.sleep(0.1)  # the screen is still while the saver loads: fewer grabs of it
     for k, expected in enumerate(colours):
         if k not in seen and shows(c, expected, True):
             seen.add(k)
