@@ -127,6 +127,7 @@ if pid is None:
 
 loading = first = None
 loading_cpu = first_cpu = None
+before_cpu = None  # the CPU time as the last grab that did not show the first photograph began
 seen, peak, rss = set(), 0.0, 0.0
 last_shown = time.time()
 while time.time() < deadline:
@@ -147,6 +148,8 @@ while time.time() < deadline:
     if first is None and shows(c, colours[0], False):
         first = now - launched
         first_cpu = now_cpu
+    elif first is None and loading is not None:
+        before_cpu = now_cpu
     if loading is None and first is None:
         # The loading picture is the saver's first frame.
         at, at_cpu = time.time(), cpu_seconds(pid)
@@ -154,8 +157,6 @@ while time.time() < deadline:
         if centre and brightness(centre[0]) > 20:
             loading = at - launched
             loading_cpu = at_cpu
-    if first is None and loading is not None:
-        time.sleep(0.1)  # the screen is still while the saver loads: fewer grabs of it
     for k, expected in enumerate(colours):
         if k not in seen and shows(c, expected, True):
             seen.add(k)
@@ -170,8 +171,11 @@ peak = max(peak, m.get("VmHWM", 0.0))
 if screenshot and len(seen) < len(colours):
     subprocess.run(["import", "-display", display, "-window", "root", screenshot], stderr=subprocess.DEVNULL, timeout=60)
 startup_cpu = first_cpu - loading_cpu if first_cpu is not None and loading_cpu is not None else None
-print("result=ok pid=%s startup_cpu=%s loading=%s first=%s shown=%d of=%d missing=%s peak_mb=%.1f rss_mb=%.1f" % (
+# The first photograph appeared between the two grabs: the CPU time up to it is at least this.
+startup_cpu_low = before_cpu - loading_cpu if before_cpu is not None and startup_cpu is not None else None
+print("result=ok pid=%s startup_cpu=%s startup_cpu_low=%s loading=%s first=%s shown=%d of=%d missing=%s peak_mb=%.1f rss_mb=%.1f" % (
     pid, "%.2f" % startup_cpu if startup_cpu is not None else "none",
+    "%.2f" % startup_cpu_low if startup_cpu_low is not None else "none",
     "%.2f" % loading if loading is not None else "none", "%.2f" % first if first is not None else "none",
     len(seen), len(colours), ",".join(str(k + 1) for k in range(len(colours)) if k not in seen) or "none",
     peak, max(rss, m.get("VmRSS", 0.0))))
