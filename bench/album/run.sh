@@ -18,9 +18,9 @@
 # each run's logs there, and a screenshot of the end of a run where a photograph was not seen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-spec='^[1-9][0-9]*x[1-9][0-9]*:[1-9][0-9]*(,[1-9][0-9]*)*$'
+form='^[1-9][0-9]*x[1-9][0-9]*:[1-9][0-9]*(,[1-9][0-9]*)*$'
 build_dir=""
-if [ $# -gt 0 ] && ! [[ $1 =~ $spec ]]; then build_dir=$1; shift; fi
+if [ $# -gt 0 ] && ! [[ $1 =~ $form ]]; then build_dir=$1; shift; fi
 if [ -z "$build_dir" ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "32-bit programs cannot run here: measuring the 64-bit build" >&2
   build_dir="$root/build/win64"
@@ -28,7 +28,7 @@ fi
 build=$(cd "${build_dir:-$root/build/win32}" && pwd)
 screens=("$@"); [ ${#screens[@]} -gt 0 ] || screens=(1920x1080:10,30,100,300 2560x1440:10,30,100 3840x2160:10,30,100)
 for s in "${screens[@]}"; do
-  [[ $s =~ $spec ]] || { echo "usage: $0 [build dir] [WxH:N,N,... ...] ($s)" >&2; exit 2; }
+  [[ $s =~ $form ]] || { echo "usage: $0 [build dir] [WxH:N,N,... ...] ($s)" >&2; exit 2; }
 done
 saver=${VQ_ALBUM_SAVER:-$build/saver/vorniquel.scr}
 photo="$root/build/host/bench/album/vq_album_photo"

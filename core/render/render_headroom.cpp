@@ -16,16 +16,8 @@ DS_RenderHeadroom::DS_RenderHeadroom(const std::vector<Size>& targets) {
     // A target's storage may be made only when it is first written: the fill makes it now.
     g_Device->ColorFill(surface.Get(), nullptr, 0);
     m_Targets.push_back(target);
-    m_Bytes += uint64_t{size.width} * size.height * 4u;
   }
 }
-
-namespace {
-
-// The renderer's own vertex buffers and compiled shaders, made as the slides first draw.
-constexpr UINT kBuffersSide = 4096;
-
-}  // namespace
 
 std::vector<DS_RenderHeadroom::Size> SceneHeadroom(UINT largestPictureWidth, UINT largestPictureHeight) {
   D3DSURFACE_DESC back{};

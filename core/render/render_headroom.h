@@ -13,7 +13,6 @@
 
 #include <d3d9.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "core/com/ds_com_holder.h"
@@ -32,11 +31,8 @@ class DS_RenderHeadroom {
   DS_RenderHeadroom(const DS_RenderHeadroom&) = delete;
   DS_RenderHeadroom& operator=(const DS_RenderHeadroom&) = delete;
 
-  uint64_t Bytes() const { return m_Bytes; }
-
  private:
   std::vector<DS_ComHolder<IDirect3DTexture9>> m_Targets;
-  uint64_t m_Bytes = 0;
 };
 
 // The room a scene keeps while its pictures are made: a texture the size of its largest picture's
