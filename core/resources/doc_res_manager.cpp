@@ -61,15 +61,22 @@ void DS_DocResManager::BuildFromTables(DS_ResourceRecordTables&& tables, uint32_
   // Pictures decode through this manager's own cache: its objects then belong to the device of
   // this manager's output, whichever manager was constructed last.
   DS_ResourceCache& cache = Cache();
-  // Every picture of the scene is bounded by one side, chosen from their headers before any is
-  // made so that their textures together fit the scene's budget; and the device keeps room, while
-  // they are made, for what the scene needs of it once they are.
+  // The masks of the record are decoded with the pictures (a record before version 3 has none).
+  if (version >= 3)
+    for (auto& mask : tables.pendingMasks) store.pendingMasks.insert(std::move(mask));
+  // Every picture and mask of the scene is bounded by one side, chosen from their headers before
+  // any is made so that their textures together fit the scene's budget; and the device keeps room,
+  // while they are made, for what the scene needs of it once they are.
   std::vector<DS_PictureHeader> pictures;
   for (const auto& element : store.pictureEntries) {
     for (const DS_ResourceEntry& entry : element.second) {
       DS_PictureHeader picture;
       if (cache.PictureHeader(entry, picture)) pictures.push_back(picture);
     }
+  }
+  for (const DS_MaskEntry& mask : store.pendingMasks) {
+    DS_PictureHeader picture;
+    if (ReadPictureHeader(mask.blob.Data(), mask.blob.Size(), picture)) pictures.push_back(picture);
   }
   const DS_TextureLimits limits = CurrentDeviceTextureLimits();
   const unsigned side = ScenePictureSide(pictures, PictureOutputSide(), limits, ScenePictureBudget());
@@ -79,7 +86,7 @@ void DS_DocResManager::BuildFromTables(DS_ResourceRecordTables&& tables, uint32_
     if (uint64_t{texture.width} * texture.height > uint64_t{largest.width} * largest.height) largest = texture;
   }
   const DS_ScenePictureSide sceneSide(side);
-  const bool decodes = !store.pictureEntries.empty() || !tables.pendingMasks.empty();
+  const bool decodes = !store.pictureEntries.empty() || !store.pendingMasks.empty();
   const DS_RenderHeadroom headroom(decodes ? SceneHeadroom(largest.width, largest.height)
                                            : std::vector<DS_RenderHeadroom::Size>());
 
@@ -105,7 +112,6 @@ void DS_DocResManager::BuildFromTables(DS_ResourceRecordTables&& tables, uint32_
   for (const auto& element : store.savedResources) store.rawEntries.emplace(element.first, element.second);
   if (version == 2) return;
 
-  for (auto& mask : tables.pendingMasks) store.pendingMasks.insert(std::move(mask));
   for (const DS_MaskEntry& mask : store.pendingMasks) {
     DS_TextureInfo decoded = LoadTextureInfoFromMemory(mask.blob.Data(), mask.blob.Size());
     store.maskTextures[mask] = {decoded.texture, MaskBoundsOfTexture(decoded.texture.Get())};

@@ -81,7 +81,7 @@ DS_PictureTexture PictureTextureSize(const DS_PictureHeader& picture, unsigned s
 
 uint64_t PictureTextureBytes(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits) {
   const DS_PictureTexture texture = PictureTextureSize(picture, side, limits);
-  return uint64_t{texture.width} * texture.height * 4u;
+  return uint64_t{texture.width} * texture.height * picture.texelBytes;
 }
 
 unsigned ScenePictureSide(const std::vector<DS_PictureHeader>& pictures, unsigned outputSide,

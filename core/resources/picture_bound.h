@@ -7,10 +7,12 @@
 // output's longer side at most. The picture keeps its own size for the layout (DS_TextureInfo).
 // Every other picture is decoded exactly as the loader sizes it.
 //
-// The pictures of a scene share one budget: before the first of them is made, their sizes are read
-// from their headers and their textures added up; where the sum is over the budget, the side the
-// oversized ones are bounded by shrinks, by one factor for all, until it fits. An album of any
-// length then plays every photograph, softer where it must be.
+// The pictures a scene decodes as it loads (its pictures and masks) share one budget: before the
+// first of them is made, their sizes are read from their headers and their textures added up;
+// where the sum is over the budget, the side the oversized ones are bounded by shrinks, by one
+// factor for all, until it fits. An album of any length then plays every photograph, softer where
+// it must be. Pictures decoded later (a kind's default picture from the resource library) are
+// bounded by the output's side alone.
 //
 // Before anything is decoded the picture's size is read from its header: a picture whose
 // decoding would not fit the process (a decompression bomb of a few megabytes that claims
@@ -60,10 +62,10 @@ uint64_t PictureDecodingBytes(unsigned width, unsigned height, unsigned sourceBy
 constexpr uint64_t kPictureDecodingBudget = uint64_t{1} << 30;
 
 // The most the picture textures of the scenes being played may take together, over every output
-// (each output decodes its own copy of the scene): 1.25 GiB, estimated at 4 bytes a texel. Of the
-// 4 GB address space a large-address-aware 32-bit process has, measured under Wine with its GL
-// driver: the textures a process can make run out at about 3.1 GB of them, with the program, Wine,
-// the driver and the sound stack taking the rest. Beside this budget that leaves room for the
+// (each output decodes its own copy of the scene): 1.25 GiB, each counted in its texture's own
+// texels. Of the 4 GB address space a large-address-aware 32-bit process has, measured under Wine
+// with its GL driver: the textures a process can make run out at about 3.1 GB of them, with the
+// program, Wine, the driver and the sound stack taking the rest. Beside this budget that leaves room for the
 // decoding of one picture (up to the decoding budget), the document itself (a photograph's bytes,
 // about 3.3 MB each, stay mapped with the program: 1 GB for 300 of them), the copy of the shown
 // slide's pictures that the renderer uploads, and the render targets. 100 photographs of 12 MP
@@ -79,8 +81,8 @@ unsigned PowerOfTwoAtOrAbove(unsigned n);
 DS_PictureTexture ChoosePictureTexture(unsigned width, unsigned height, unsigned side, const DS_TextureLimits& limits,
                                        unsigned sourceBytesPerPixel = 4);
 // The size of the texture ChoosePictureTexture gives the picture (the loader's own size is the
-// power of two at or above each side), and its bytes at 4 a texel; 0 x 0 when it is refused or has
-// no pixels.
+// power of two at or above each side), and its bytes in the texels the loader makes of it
+// (DS_PictureHeader::texelBytes); 0 x 0 when it is refused or has no pixels.
 DS_PictureTexture PictureTextureSize(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits);
 uint64_t PictureTextureBytes(const DS_PictureHeader& picture, unsigned side, const DS_TextureLimits& limits);
 

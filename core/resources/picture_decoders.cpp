@@ -14,26 +14,45 @@ namespace {
 
 // Picture files larger than this are not read: none that decodes within the decoding budget is.
 constexpr DWORD kPictureFileLimit = 256u << 20;
-// Where a picture file's header is looked for: a JPEG's frame header may follow a camera's EXIF
-// block and its thumbnail, its colour profile and a preview, each a segment of up to 64 KB.
-constexpr DWORD kPictureHeaderLimit = 1u << 20;
+// The first read of a picture file's header: enough for the header of most pictures, a
+// photograph's camera data and thumbnail included.
+constexpr DWORD kPictureHeaderFirstRead = 64u << 10;
 
-// The file at `path`, of at most `limit` bytes, whole; or, with `head`, its first `limit` bytes
-// at most. A path that may not be opened (MayOpenDocumentPath) is a missing file, refused before
-// any file-system call.
-bool ReadPictureFile(const wchar_t* path, DWORD limit, std::vector<std::uint8_t>& bytes, bool head = false) {
-  if (!path || !MayOpenDocumentPath(path)) return false;
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER length{};
-  DWORD read = 0;
-  const bool fits = GetFileSizeEx(file, &length) && length.QuadPart > 0 && (head || length.QuadPart <= limit);
-  if (fits) bytes.resize(static_cast<size_t>(std::min<LONGLONG>(length.QuadPart, limit)));
-  const bool ok = fits && ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                  read == bytes.size();
-  CloseHandle(file);
-  return ok;
-}
+// A picture file open for reading, of at most kPictureFileLimit bytes. A path that may not be
+// opened (MayOpenDocumentPath) is a missing file, refused before any file-system call.
+class PictureFile {
+ public:
+  explicit PictureFile(const wchar_t* path) {
+    if (!path || !MayOpenDocumentPath(path)) return;
+    m_File = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    LARGE_INTEGER length{};
+    if (m_File != INVALID_HANDLE_VALUE && GetFileSizeEx(m_File, &length) && length.QuadPart > 0 &&
+        length.QuadPart <= kPictureFileLimit)
+      m_Size = static_cast<DWORD>(length.QuadPart);
+  }
+  ~PictureFile() {
+    if (m_File != INVALID_HANDLE_VALUE) CloseHandle(m_File);
+  }
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  // The file's size; 0 for a file that could not be opened, is empty or is over the limit.
+  DWORD Size() const { return m_Size; }
+  // Reads on from where `bytes` ends until it holds the file's first `count` bytes (at most all).
+  bool ReadTo(DWORD count, std::vector<std::uint8_t>& bytes) {
+    const size_t have = bytes.size();
+    count = std::min(count, m_Size);
+    if (count <= have) return have > 0;
+    bytes.resize(count);
+    DWORD read = 0;
+    const DWORD wanted = static_cast<DWORD>(count - have);
+    return ReadFile(m_File, bytes.data() + have, wanted, &read, nullptr) && read == wanted;
+  }
+
+ private:
+  HANDLE m_File = INVALID_HANDLE_VALUE;
+  DWORD m_Size = 0;
+};
 
 // The loader's size arguments for the picture in `bytes` (see picture_bound.h): D3DX_DEFAULT,
 // or a smaller size. A picture too large to decode in its own pixels is refused with
@@ -124,14 +143,23 @@ DS_TextureLimits CurrentDeviceTextureLimits() {
 }
 
 bool ReadPictureFileHeader(const wchar_t* path, DS_PictureHeader& header) {
+  PictureFile file(path);
+  // The header is read from the file's start, and from more of it each time it is not found
+  // there: a JPEG's frame header may follow any number of metadata segments (a camera's EXIF
+  // block and thumbnail, XMP, a colour profile, an editor's own), wherever the decoder finds it.
   std::vector<std::uint8_t> head;
-  return ReadPictureFile(path, kPictureHeaderLimit, head, true) && ReadPictureHeader(head.data(), head.size(), header);
+  for (DWORD count = kPictureHeaderFirstRead; file.ReadTo(count, head); count *= 2) {
+    if (ReadPictureHeader(head.data(), head.size(), header)) return true;
+    if (head.size() == file.Size()) return false;
+  }
+  return false;
 }
 
 HRESULT CreateTextureFromFile(const wchar_t* path, D3DXIMAGE_INFO& info, DS_Texture& texture) {
   texture.Reset();
+  PictureFile file(path);
   std::vector<std::uint8_t> bytes;
-  if (!ReadPictureFile(path, kPictureFileLimit, bytes)) return E_FAIL;
+  if (!file.ReadTo(file.Size(), bytes)) return E_FAIL;
   return CreateTextureFromMemory(info, static_cast<uint32_t>(bytes.size()), bytes.data(), texture);
 }
 

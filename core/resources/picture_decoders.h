@@ -32,9 +32,10 @@ HRESULT CreateTextureFromMemory(D3DXIMAGE_INFO& info, uint32_t size, const void*
 // as the loader reports it. A path that may not be opened (MayOpenDocumentPath) fails before any
 // file-system call.
 HRESULT CreateTextureFromFile(const wchar_t* path, D3DXIMAGE_INFO& info, DS_Texture& texture);
-// What the picture file at `path` states in its header, read from the file's first bytes only;
-// false where the decoder would refuse the file for want of one (a path that may not be opened
-// included).
+// What the picture file at `path` states in its header, wherever in the file it stands (the file
+// read from its start, no further than the header); false where the decoder refuses the file for
+// want of one: a file without a header, one over the size the decoder reads, a path that may not
+// be opened.
 bool ReadPictureFileHeader(const wchar_t* path, DS_PictureHeader& header);
 // What the current device allows of a texture (nothing known without a device).
 DS_TextureLimits CurrentDeviceTextureLimits();

@@ -11,13 +11,20 @@ uint32_t Little16(const uint8_t* p) { return static_cast<uint32_t>(p[1]) << 8 | 
 uint32_t Little32(const uint8_t* p) { return Little16(p + 2) << 16 | Little16(p); }
 
 // The whole bytes that `bits` take.
-unsigned BytesFor(uint32_t bits) { return (bits + 7) / 8; }
+unsigned BytesFor(uint32_t bits) { return static_cast<unsigned>((uint64_t{bits} + 7) / 8); }
 
-bool Found(uint32_t w, uint32_t h, unsigned bytesPerPixel, DS_PictureHeader& out) {
+// The texels of the texture the loaders make of a picture: 32 bits, or fewer for a grey one, but
+// for the pictures of wider samples: a DDS file keeps its own format, a PNG of 16-bit samples may
+// get 64-bit texels.
+constexpr unsigned kLoaderTexelBytes = 4;
+
+bool Found(uint32_t w, uint32_t h, unsigned bytesPerPixel, DS_PictureHeader& out,
+           unsigned texelBytes = kLoaderTexelBytes) {
   if (w == 0 || h == 0) return false;
   out.width = w;
   out.height = h;
   out.bytesPerPixel = bytesPerPixel;
+  out.texelBytes = texelBytes;
   return true;
 }
 
@@ -27,19 +34,28 @@ bool ReadPng(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   // bits of a sample and the colour type.
   if (size < 26 || std::memcmp(p, kSignature, 8) != 0 || std::memcmp(p + 12, "IHDR", 4) != 0) return false;
   const uint8_t depth = p[24];
+  // Each colour type has its own depths: grey 1 to 16 bits, a palette index 1 to 8, the others
+  // 8 or 16; the PNG decoder refuses any other colour type or depth.
   unsigned samples = 0;
+  bool depthAllowed = depth == 8 || depth == 16;
   switch (p[25]) {
     case 0:  // grey
+      samples = 1;
+      depthAllowed = depthAllowed || depth == 1 || depth == 2 || depth == 4;
+      break;
     case 3:  // a palette index
       samples = 1;
+      depthAllowed = depth == 1 || depth == 2 || depth == 4 || depth == 8;
       break;
     case 2: samples = 3; break;  // RGB
     case 4: samples = 2; break;  // grey and alpha
     case 6: samples = 4; break;  // RGBA
-    default: return false;       // the PNG decoder refuses any other
+    default: return false;
   }
-  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return false;
-  return Found(Big32(p + 16), Big32(p + 20), BytesFor(samples * depth), out);
+  if (!depthAllowed) return false;
+  // A loader that keeps 16-bit samples makes texels of four of them (Wine's D3DX decodes no such
+  // PNG; counted all the same).
+  return Found(Big32(p + 16), Big32(p + 20), BytesFor(samples * depth), out, depth == 16 ? 8 : kLoaderTexelBytes);
 }
 
 bool ReadJpeg(const uint8_t* p, size_t size, DS_PictureHeader& out) {
@@ -63,9 +79,15 @@ bool ReadJpeg(const uint8_t* p, size_t size, DS_PictureHeader& out) {
     // Frame headers SOF0-SOF15; C4 (Huffman tables), C8 and CC (arithmetic coding) are not.
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      // The sample's bits, height, width and the count of components.
-      if (length < 8 || p[at + 7] == 0) return false;
-      return Found(Big16(p + at + 5), Big16(p + at + 3), p[at + 7] * BytesFor(p[at + 2]), out);
+      // The sample's bits, height, width and the count of components. A lossless frame (SOF3,
+      // SOF7, SOF11, SOF15) has samples of 2 to 16 bits, every other one of 8 or 12; the decoders
+      // take a grey, a colour or a four-colour (CMYK) picture, one to four components.
+      if (length < 8) return false;
+      const uint8_t precision = p[at + 2], components = p[at + 7];
+      const bool lossless = (marker & 0x03) == 0x03;
+      const bool precisionDefined = lossless ? precision >= 2 && precision <= 16 : precision == 8 || precision == 12;
+      if (!precisionDefined || components == 0 || components > 4) return false;
+      return Found(Big16(p + at + 5), Big16(p + at + 3), components * BytesFor(precision), out);
     }
     // A length below its own two bytes skips just them, as in the library.
     at += std::max<uint32_t>(length, 2);
@@ -75,17 +97,26 @@ bool ReadJpeg(const uint8_t* p, size_t size, DS_PictureHeader& out) {
 
 // A device-independent bitmap's own header (what a BMP file holds after its 14-byte file
 // header): the old 12-byte core header of 16-bit fields, or an info header of 40 bytes or more.
-// Either holds width, height, planes and the bits of a pixel in that order.
+// Either holds width, height, planes and the bits of a pixel in that order. The core header knows
+// pixels of 1, 4, 8 and 24 bits; the info header 16 and 32 besides (0, a JPEG or PNG inside the
+// bitmap, no decoder of bitmaps takes).
 bool ReadDibHeader(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 12) return false;
   const uint32_t info = Little32(p);
-  if (info == 12) return Found(Little16(p + 4), Little16(p + 6), BytesFor(Little16(p + 10)), out);
+  auto defined = [info](uint32_t bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 24 || (info != 12 && (bits == 16 || bits == 32));
+  };
+  if (info == 12) {
+    const uint32_t bits = Little16(p + 10);
+    return defined(bits) && Found(Little16(p + 4), Little16(p + 6), BytesFor(bits), out);
+  }
   if (info < 40 || size < 16) return false;
   const auto w = static_cast<int32_t>(Little32(p + 4));
   const auto h = static_cast<int32_t>(Little32(p + 8));
+  const uint32_t bits = Little16(p + 14);
   // A negative height is a picture stored top row first.
-  if (w <= 0 || h == INT32_MIN) return false;
-  return Found(static_cast<uint32_t>(w), static_cast<uint32_t>(h < 0 ? -h : h), BytesFor(Little16(p + 14)), out);
+  if (w <= 0 || h == INT32_MIN || !defined(bits)) return false;
+  return Found(static_cast<uint32_t>(w), static_cast<uint32_t>(h < 0 ? -h : h), BytesFor(bits), out);
 }
 
 bool ReadBmp(const uint8_t* p, size_t size, DS_PictureHeader& out) {
@@ -169,30 +200,59 @@ bool ReadRadiance(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   return axes[0] == 'Y' ? Found(sides[1], sides[0], kFloatRgb, out) : Found(sides[0], sides[1], kFloatRgb, out);
 }
 
-// The bytes a pixel of a DDS pixel format (32 bytes: size, flags, four-character code, bits of a
-// pixel, masks): a Direct3D format's number in place of the code for the wide formats, else the
-// bits the header gives. The other codes are block-compressed or YUV formats, of at most two.
-unsigned DdsBytesPerPixel(const uint8_t* format) {
+// What a DDS pixel format (32 bytes: size, flags, four-character code, bits of a pixel, masks)
+// decodes to: the bytes a pixel of the source, and those of a texel of the texture the loader
+// makes, which keeps the file's format (24-bit pixels excepted: no device takes them, they become
+// 32-bit texels). The wide formats are given by a Direct3D format's number in place of the code;
+// the other codes are block-compressed formats (half a byte or one byte a texel, counted as one)
+// or YUV ones, converted to 32-bit texels. False for bits of a pixel the format does not define.
+bool ReadDdsPixelFormat(const uint8_t* format, unsigned& bytesPerPixel, unsigned& texelBytes) {
   constexpr uint32_t kFourCC = 0x4;
-  if ((Little32(format + 4) & kFourCC) == 0) return BytesFor(Little32(format + 12));
+  if ((Little32(format + 4) & kFourCC) == 0) {
+    const uint32_t bits = Little32(format + 12);
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    bytesPerPixel = bits / 8;
+    texelBytes = bits == 24 ? 4 : bits / 8;
+    return true;
+  }
   switch (Little32(format + 8)) {
     case 36:   // A16B16G16R16
     case 110:  // Q16W16V16U16
     case 113:  // A16B16G16R16F
     case 115:  // G32R32F
-      return 8;
-    case 116: return 16;  // A32B32G32R32F
-    case 112:             // G16R16F
-    case 114:             // R32F
-      return 4;
-    default: return 2;
+      bytesPerPixel = texelBytes = 8;
+      return true;
+    case 116:  // A32B32G32R32F
+      bytesPerPixel = texelBytes = 16;
+      return true;
+    case 111:  // R16F
+      bytesPerPixel = texelBytes = 2;
+      return true;
+    case 112:  // G16R16F
+    case 114:  // R32F
+      bytesPerPixel = texelBytes = 4;
+      return true;
+    case 0x31545844:  // "DXT1"
+    case 0x32545844:  // "DXT2"
+    case 0x33545844:  // "DXT3"
+    case 0x34545844:  // "DXT4"
+    case 0x35545844:  // "DXT5"
+      bytesPerPixel = 2;
+      texelBytes = 1;
+      return true;
+    default:
+      bytesPerPixel = 2;
+      texelBytes = kLoaderTexelBytes;
+      return true;
   }
 }
 
 // The magic and the whole 124-byte header: height and width at 12 and 16, the pixel format at 76.
 bool ReadDds(const uint8_t* p, size_t size, DS_PictureHeader& out) {
   if (size < 128 || std::memcmp(p, "DDS ", 4) != 0 || Little32(p + 4) != 124) return false;
-  return Found(Little32(p + 16), Little32(p + 12), DdsBytesPerPixel(p + 76), out);
+  unsigned bytesPerPixel = 0, texelBytes = 0;
+  return ReadDdsPixelFormat(p + 76, bytesPerPixel, texelBytes) &&
+         Found(Little32(p + 16), Little32(p + 12), bytesPerPixel, out, texelBytes);
 }
 
 // TGA has no signature: its 18-byte header is known by values that only it allows.

@@ -19,8 +19,14 @@ struct DS_PictureHeader {
   // (three floats), a one-bit bitmap 1. The decoder's frame holds at least this much a pixel
   // (picture_bound.h).
   unsigned bytesPerPixel = 0;
+  // The bytes of a texel of the texture the loader makes of it, never fewer: a DDS file's texture
+  // keeps the file's format (8 for 16-bit channels, 16 for four floats, 1 for a block-compressed
+  // one, counted up to a whole byte; 24-bit pixels get 32-bit texels); a PNG of 16-bit samples is
+  // counted at 8; every other picture at 4 (a grey one may take fewer).
+  unsigned texelBytes = 4;
 };
 
 // False, `header` untouched, for bytes of none of those formats, a header cut short, one the
-// format's decoder refuses (a colour type PNG has not), or a size of 0.
+// format's decoder refuses (a colour type PNG has not, a depth its colour type does not take,
+// bits of a sample or a pixel the format does not define), or a size of 0.
 bool ReadPictureHeader(const void* data, size_t size, DS_PictureHeader& header);

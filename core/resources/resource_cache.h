@@ -36,8 +36,9 @@ class DS_ResourceCache {
   bool GetModule(const ds_string& libraryPath, HMODULE& module);
   // The picture decoder of the manager: embedded bytes (not cached), a file, or a library id.
   DS_TextureInfo LoadImage(const DS_ResourceEntry& entry);
-  // What LoadImage's picture states in its header, from the same source, read without decoding
-  // anything; false where it gives no header (the decoder then refuses the picture).
+  // What LoadImage's picture states in its header, from the same source and wherever in it the
+  // header stands, read without decoding anything; false where the source gives none, which the
+  // decoder refuses as well.
   bool PictureHeader(const DS_ResourceEntry& entry, DS_PictureHeader& header);
   // The library pictures decoded and kept so far, as (module, resource id).
   std::vector<std::pair<HMODULE, int>> LibraryPictures() const;

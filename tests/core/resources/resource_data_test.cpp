@@ -482,7 +482,7 @@ std::vector<uint8_t> Frame(unsigned width, unsigned height, uint8_t components =
                                static_cast<uint8_t>(width >> 8),
                                static_cast<uint8_t>(width),
                                components};
-  for (uint8_t c = 1; c <= components; ++c) body.insert(body.end(), {c, 0x11, 0});
+  for (unsigned c = 1; c <= components; ++c) body.insert(body.end(), {static_cast<uint8_t>(c), 0x11, 0});
   return body;
 }
 
@@ -550,6 +550,19 @@ TEST(PictureHeader, SizeAndSourcePixelFromEachFormatsHeader) {
   const std::vector<uint8_t> dib(bmpInfo.begin() + 14, bmpInfo.end());
   const std::vector<uint8_t> ppm = Text("P6\n# made by a camera\n6000 4000\n255\n");
   const std::vector<uint8_t> tga = Concat({{0, 0, 2}, std::vector<uint8_t>(9), {64, 0, 32, 0, 24, 0}});
+  // Bits of a sample that no JPEG has (a lossless frame, SOF3, alone takes 2 to 16), and more
+  // components than a picture's colours.
+  auto jpegFrame = [&](uint8_t marker, uint8_t components, uint8_t precision) {
+    return Concat({jfif, Segment(marker, Frame(7, 5, components, precision)), scan});
+  };
+  auto bmpOfBits = [&](uint16_t bits, bool core = false) {
+    std::vector<uint8_t> bmp = core ? bmpCore : bmpInfo;
+    bmp[core ? 24 : 28] = static_cast<uint8_t>(bits);
+    bmp[core ? 25 : 29] = static_cast<uint8_t>(bits >> 8);
+    return bmp;
+  };
+  auto ddsOfBits = [](uint32_t bits) { return DdsHeader(8, 8, {0x41, bits, 0xFF0000, 0xFF00, 0xFF, 0}); };
+  const std::vector<uint8_t> lossless16 = jpegFrame(0xC3, 1, 16), cmyk = jpegFrame(0xC0, 4, 8);
 
   const struct {
     const char* what;
@@ -566,6 +579,12 @@ TEST(PictureHeader, SizeAndSourcePixelFromEachFormatsHeader) {
       {"PNG, 4-bit palette", PngHeader(300, 200, 4, 3), true, 300, 200, 1, 26},
       {"a PNG of a colour type PNG has not", PngHeader(300, 200, 8, 5), false, 0, 0, 0, 0},
       {"a PNG of 12 bits a sample", PngHeader(300, 200, 12, 2), false, 0, 0, 0, 0},
+      {"PNG, 1-bit RGB", PngHeader(300, 200, 1, 2), false, 0, 0, 0, 0},
+      {"PNG, 16-bit palette", PngHeader(300, 200, 16, 3), false, 0, 0, 0, 0},
+      {"PNG, 4-bit grey and alpha", PngHeader(300, 200, 4, 4), false, 0, 0, 0, 0},
+      {"PNG, 2-bit RGBA", PngHeader(300, 200, 2, 6), false, 0, 0, 0, 0},
+      {"PNG, 1-bit grey", PngHeader(300, 200, 1, 0), true, 300, 200, 1, 26},
+      {"PNG, 8-bit palette", PngHeader(300, 200, 8, 3), true, 300, 200, 1, 26},
       {"a PNG of no pixels", PngHeader(0, 30000, 8, 2), false, 0, 0, 0, 0},
       {"JPEG with camera data, tables and fill bytes before a progressive frame", jpeg, true, 4032, 3024, 3,
        upToTheFrame(jpeg, scan.size())},
@@ -582,14 +601,33 @@ TEST(PictureHeader, SizeAndSourcePixelFromEachFormatsHeader) {
       {"JPEG whose stray bytes run to the end", strayToTheEnd, false, 0, 0, 0, 0},
       {"JPEG of 12-bit colour samples", twelveBits, true, 640, 480, 6, upToTheFrame(twelveBits, scan.size())},
       {"JPEG whose frame has no component", noComponents, false, 0, 0, 0, 0},
+      {"JPEG of 0-bit samples", jpegFrame(0xC0, 3, 0), false, 0, 0, 0, 0},
+      {"JPEG of 255-bit samples and 255 components", jpegFrame(0xC0, 255, 255), false, 0, 0, 0, 0},
+      {"JPEG of 16-bit samples in a frame that is not lossless", jpegFrame(0xC0, 3, 16), false, 0, 0, 0, 0},
+      {"progressive JPEG of 4-bit samples", jpegFrame(0xC2, 1, 4), false, 0, 0, 0, 0},
+      {"JPEG of five components", jpegFrame(0xC0, 5, 8), false, 0, 0, 0, 0},
+      {"lossless JPEG of 16-bit samples", lossless16, true, 7, 5, 2, upToTheFrame(lossless16, scan.size())},
+      {"lossless JPEG of 17-bit samples", jpegFrame(0xC3, 1, 17), false, 0, 0, 0, 0},
+      {"CMYK JPEG", cmyk, true, 7, 5, 4, upToTheFrame(cmyk, scan.size())},
       {"BMP stored top row first", bmpInfo, true, 640, 480, 3, 30},
       {"BMP with the old core header", bmpCore, true, 800, 600, 1, 26},
       {"a bitmap without its file header", dib, true, 640, 480, 3, 16},
+      {"BMP of 0 bits a pixel", bmpOfBits(0), false, 0, 0, 0, 0},
+      {"BMP of 65535 bits a pixel", bmpOfBits(65535), false, 0, 0, 0, 0},
+      {"BMP of 12 bits a pixel", bmpOfBits(12), false, 0, 0, 0, 0},
+      {"BMP of 32 bits a pixel", bmpOfBits(32), true, 640, 480, 4, 30},
+      {"BMP with the core header, 32 bits a pixel", bmpOfBits(32, true), false, 0, 0, 0, 0},
+      {"BMP with the core header, 24 bits a pixel", bmpOfBits(24, true), true, 800, 600, 3, 26},
       {"DDS, A8R8G8B8", DdsHeader(512, 256, test_dds::kA8R8G8B8), true, 512, 256, 4, 128},
       {"DDS, V8U8", DdsHeader(8, 4, test_dds::kV8U8), true, 8, 4, 2, 128},
       {"DDS, A16B16G16R16F by its format's number", DdsHeader(64, 32, {}, 113), true, 64, 32, 8, 128},
       {"DDS, A32B32G32R32F by its format's number", DdsHeader(64, 32, {}, 116), true, 64, 32, 16, 128},
       {"DDS, DXT5", DdsHeader(64, 32, {}, 0x35545844), true, 64, 32, 2, 128},
+      {"DDS without a format code, 0 bits a pixel", ddsOfBits(0), false, 0, 0, 0, 0},
+      {"DDS without a format code, 0xFFFFFFF8 bits a pixel", ddsOfBits(0xFFFFFFF8u), false, 0, 0, 0, 0},
+      {"DDS without a format code, 0xFFFFFFFF bits a pixel", ddsOfBits(0xFFFFFFFFu), false, 0, 0, 0, 0},
+      {"DDS without a format code, 12 bits a pixel", ddsOfBits(12), false, 0, 0, 0, 0},
+      {"DDS without a format code, 24 bits a pixel", ddsOfBits(24), true, 8, 8, 3, 128},
       {"PPM with a comment", ppm, true, 6000, 4000, 3, kAll},
       {"PPM of 16-bit samples", Text("P6 300 200 65535\n"), true, 300, 200, 6, kAll},
       {"PGM of 10-bit samples", Text("P5\n300 200\n1023\n"), true, 300, 200, 2, kAll},
@@ -627,4 +665,53 @@ TEST(PictureHeader, SizeAndSourcePixelFromEachFormatsHeader) {
   }
   DS_PictureHeader header;
   EXPECT_FALSE(ReadPictureHeader(nullptr, 100, header));
+}
+
+// The budget counts a picture's texture in the texels the loader makes of it: 32-bit ones of
+// every picture but a DDS file, whose texture keeps the file's format, 24-bit pixels excepted
+// (no device takes them), and a PNG of 16-bit samples. A scene of float pictures is bounded where
+// one of photographs is not.
+TEST(PictureHeader, TheTexelsOfTheTextureTheLoaderMakes) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    unsigned texelBytes;
+  } cases[] = {
+      {"PNG, 16-bit RGBA", PngHeader(64, 32, 16, 6), 8},
+      {"PNG, 16-bit grey", PngHeader(64, 32, 16, 0), 8},
+      {"PNG, 8-bit grey", PngHeader(64, 32, 8, 0), 4},
+      {"JPEG", Concat({{0xFF, 0xD8}, Segment(0xC0, Frame(64, 32, 3))}), 4},
+      {"PFM, colour", Text("PF\n64 32\n-1.0\n"), 4},
+      {"DDS, A8R8G8B8", DdsHeader(64, 32, test_dds::kA8R8G8B8), 4},
+      {"DDS, 24-bit RGB", DdsHeader(64, 32, {0x40, 24, 0xFF0000, 0xFF00, 0xFF, 0}), 4},
+      {"DDS, L8", DdsHeader(64, 32, test_dds::kL8), 1},
+      {"DDS, V8U8", DdsHeader(64, 32, test_dds::kV8U8), 2},
+      {"DDS, A16B16G16R16", DdsHeader(64, 32, {}, 36), 8},
+      {"DDS, A16B16G16R16F", DdsHeader(64, 32, {}, 113), 8},
+      {"DDS, G32R32F", DdsHeader(64, 32, {}, 115), 8},
+      {"DDS, A32B32G32R32F", DdsHeader(64, 32, {}, 116), 16},
+      {"DDS, R16F", DdsHeader(64, 32, {}, 111), 2},
+      {"DDS, R32F", DdsHeader(64, 32, {}, 114), 4},
+      {"DDS, DXT1", DdsHeader(64, 32, {}, 0x31545844), 1},
+      {"DDS, DXT5", DdsHeader(64, 32, {}, 0x35545844), 1},
+      {"DDS, YUY2", DdsHeader(64, 32, {}, 0x32595559), 4},
+  };
+  const DS_TextureLimits anySize{16384, 16384, false};
+  for (const auto& c : cases) {
+    DS_PictureHeader header;
+    ASSERT_TRUE(ReadPictureHeader(c.bytes.data(), c.bytes.size(), header)) << c.what;
+    EXPECT_EQ(header.texelBytes, c.texelBytes) << c.what;
+    EXPECT_EQ(PictureTextureBytes(header, 0, anySize), uint64_t{64} * 32 * c.texelBytes) << c.what;
+  }
+
+  DS_PictureHeader floats, photograph;
+  const std::vector<uint8_t> floatDds = DdsHeader(2048, 2048, {}, 116), png = PngHeader(2048, 2048, 8, 6);
+  ASSERT_TRUE(ReadPictureHeader(floatDds.data(), floatDds.size(), floats));
+  ASSERT_TRUE(ReadPictureHeader(png.data(), png.size(), photograph));
+  // 16 pictures of 2048 x 2048: 256 MB in 32-bit texels, within the budget; 1 GB in float ones.
+  const uint64_t budget = uint64_t{512} << 20;
+  EXPECT_EQ(ScenePictureSide(std::vector<DS_PictureHeader>(16, photograph), 2048, anySize, budget), 2048u);
+  const unsigned side = ScenePictureSide(std::vector<DS_PictureHeader>(16, floats), 2048, anySize, budget);
+  EXPECT_EQ(side, 1448u);  // 1448 x 1448 x 16 bytes x 16 pictures is just within 512 MB
+  EXPECT_LE(PictureTextureBytes(floats, side, anySize) * 16, budget);
 }

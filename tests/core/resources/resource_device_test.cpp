@@ -436,10 +436,13 @@ std::vector<D3DCOLOR> Level0Texels(IDirect3DDevice9* device, IDirect3DTexture9* 
   return texels;
 }
 
-// Sets the longer side of the largest output for the life of the object.
+// Sets the longer side of the largest output, and how many outputs share the budget, for the
+// life of the object.
 class OutputSide {
  public:
-  explicit OutputSide(unsigned side) : m_Previous(PictureOutputSide()) { SetPictureOutputs(side, 1); }
+  explicit OutputSide(unsigned side, unsigned outputs = 1) : m_Previous(PictureOutputSide()) {
+    SetPictureOutputs(side, outputs);
+  }
   ~OutputSide() { SetPictureOutputs(m_Previous, 1); }
 
  private:
@@ -453,6 +456,29 @@ uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;
+}
+
+// A PNG of one IDAT chunk holding `deflated` (a zlib stream) and the header given.
+std::vector<uint8_t> PngFile(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
+                             const std::vector<uint8_t>& deflated) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&png](const char* name, const std::vector<uint8_t>& body) {
+    const uint32_t length = static_cast<uint32_t>(body.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(length >> shift));
+    std::vector<uint8_t> named(name, name + 4);
+    named.insert(named.end(), body.begin(), body.end());
+    png.insert(png.end(), named.begin(), named.end());
+    const uint32_t crc = Crc32(named.data(), named.size());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
+  };
+  std::vector<uint8_t> header;
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
+  header.insert(header.end(), {depth, colourType, 0, 0, 0});
+  chunk("IHDR", header);
+  chunk("IDAT", deflated);
+  chunk("IEND", {});
+  return png;
 }
 
 // A PNG that claims width x height black pixels of `bytesPerPixel` (3: 8-bit RGB, 8: 16-bit
@@ -490,27 +516,36 @@ std::vector<uint8_t> PngBomb(uint32_t width, uint32_t height, uint32_t bytesPerP
   const uint32_t adler = static_cast<uint32_t>(total % 65521) << 16 | 1u;  // every byte is zero
   for (int shift = 24; shift >= 0; shift -= 8) deflated.push_back(static_cast<uint8_t>(adler >> shift));
 
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  auto chunk = [&png](const char* name, const std::vector<uint8_t>& body) {
-    const uint32_t length = static_cast<uint32_t>(body.size());
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(length >> shift));
-    std::vector<uint8_t> named(name, name + 4);
-    named.insert(named.end(), body.begin(), body.end());
-    png.insert(png.end(), named.begin(), named.end());
-    const uint32_t crc = Crc32(named.data(), named.size());
-    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(crc >> shift));
-  };
-  std::vector<uint8_t> header;
-  for (uint32_t v : {width, height})
-    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(v >> shift));
-  if (bytesPerPixel == 8)
-    header.insert(header.end(), {16, 6, 0, 0, 0});  // 16 bits, RGBA
-  else
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB
-  chunk("IHDR", header);
-  chunk("IDAT", deflated);
-  chunk("IEND", {});
-  return png;
+  return PngFile(width, height, bytesPerPixel == 8 ? 16 : 8, bytesPerPixel == 8 ? 6 : 2, deflated);
+}
+
+// A PNG of width x height pixels of `bytesPerPixel` bytes each, every byte `value`, its rows
+// stored without compression.
+std::vector<uint8_t> StoredPng(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType,
+                               uint32_t bytesPerPixel, uint8_t value) {
+  std::vector<uint8_t> rows;
+  for (uint32_t y = 0; y < height; ++y) {
+    rows.push_back(0);  // no filter
+    rows.insert(rows.end(), size_t{width} * bytesPerPixel, value);
+  }
+  std::vector<uint8_t> deflated = {0x78, 0x01};
+  for (size_t at = 0; at < rows.size();) {  // stored blocks of at most 65535 bytes
+    const size_t length = std::min<size_t>(rows.size() - at, 65535);
+    const bool last = at + length == rows.size();
+    deflated.insert(deflated.end(), {static_cast<uint8_t>(last ? 1 : 0), static_cast<uint8_t>(length),
+                                     static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(~length),
+                                     static_cast<uint8_t>(~length >> 8)});
+    deflated.insert(deflated.end(), rows.begin() + static_cast<std::ptrdiff_t>(at),
+                    rows.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  }
+  uint32_t a = 1, b = 0;
+  for (uint8_t byte : rows) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (uint32_t v : {b >> 8, b, a >> 8, a}) deflated.push_back(static_cast<uint8_t>(v));
+  return PngFile(width, height, depth, colourType, deflated);
 }
 
 size_t PeakWorkingSet() {
@@ -549,6 +584,197 @@ TEST_F(ResourceDeviceTest, ADecompressionBombIsRefusedWithoutDecoding) {
     }
     EXPECT_LT(PeakWorkingSet(), peak + (64u << 20));
   }
+}
+
+// The bytes of a texel of `format`, a block-compressed one counted up to a whole byte; 0 for a
+// format this test does not know.
+unsigned TexelBytesOf(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_L8:
+    case D3DFMT_A8:
+    case D3DFMT_DXT1:
+    case D3DFMT_DXT3:
+    case D3DFMT_DXT5:
+      return 1;
+    case D3DFMT_A8L8:
+    case D3DFMT_V8U8:
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+    case D3DFMT_R16F:
+    case D3DFMT_L16:
+      return 2;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8B8G8R8:
+    case D3DFMT_X8B8G8R8:
+    case D3DFMT_V16U16:
+    case D3DFMT_R32F:
+    case D3DFMT_G16R16F:
+      return 4;
+    case D3DFMT_A16B16G16R16:
+    case D3DFMT_A16B16G16R16F:
+    case D3DFMT_G32R32F:
+      return 8;
+    case D3DFMT_A32B32G32R32F:
+      return 16;
+    default:
+      return 0;
+  }
+}
+
+// The texture the loaders make of a picture is counted in its own texels, never fewer: a DDS
+// file's texture keeps the file's format (its 24-bit pixels excepted), and its header counts
+// exactly that; every other picture is counted at 32-bit texels, which its texture takes at most
+// (a grey picture may get 8-bit ones, a 16-bit TGA 16-bit ones). Measured under Wine's D3DX, which
+// decodes no PNG of 16-bit samples, nor a DDS of 16-bit integer channels.
+TEST_F(ResourceDeviceTest, EachPicturesTextureHasNoMoreTexelsThanItsHeaderCounts) {
+  auto dds = [](TestDdsPixelFormat format, uint32_t fourCC = 0, int64_t texelBytes = -1) {
+    TestDds file;
+    file.width = file.height = 8;
+    file.format = format;
+    file.fourCC = fourCC;
+    file.texelBytes = texelBytes;
+    return file.Bytes();
+  };
+  auto tga = [](uint8_t type, uint8_t bits) {
+    std::vector<uint8_t> file = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 8, 0, bits, 0};
+    file.resize(file.size() + 8 * 8 * bits / 8, 0x5A);
+    return file;
+  };
+  const D3DCOLOR blue = 0xFF336699u;
+  auto solid = [blue](unsigned, unsigned) { return blue; };
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool exact;
+  } cases[] = {
+      {"PNG, 8-bit RGBA", Png(8, 8), true},
+      {"PNG, 8-bit RGB", StoredPng(8, 8, 8, 2, 3, 0x80), true},
+      {"PNG, 8-bit grey and alpha", StoredPng(8, 8, 8, 4, 2, 0x80), true},
+      {"PNG, 8-bit grey", StoredPng(8, 8, 8, 0, 1, 0x80), false},
+      {"JPEG", MakePicture(device.device.Get(), D3DXIFF_JPG, 8, 8, solid), true},
+      {"BMP", MakePicture(device.device.Get(), D3DXIFF_BMP, 8, 8, solid), true},
+      {"TGA, 24-bit", tga(2, 24), true},
+      {"TGA, 16-bit", tga(2, 16), false},
+      {"TGA, grey", tga(3, 8), false},
+      {"DDS, A8R8G8B8", dds(test_dds::kA8R8G8B8), true},
+      {"DDS, R8G8B8", dds({0x40, 24, 0xFF0000, 0xFF00, 0xFF, 0}), true},
+      {"DDS, R5G6B5", dds({0x40, 16, 0xF800, 0x07E0, 0x1F, 0}), true},
+      {"DDS, L8", dds(test_dds::kL8), true},
+      {"DDS, A8L8", dds(test_dds::kA8L8), true},
+      {"DDS, A8", dds(test_dds::kA8), true},
+      {"DDS, V8U8", dds(test_dds::kV8U8), true},
+      {"DDS, R16F", dds({}, 111, 8 * 8 * 2), true},
+      {"DDS, G16R16F", dds({}, 112, 8 * 8 * 4), true},
+      {"DDS, R32F", dds({}, 114, 8 * 8 * 4), true},
+      {"DDS, G32R32F", dds({}, 115, 8 * 8 * 8), true},
+      {"DDS, A16B16G16R16F", dds({}, 113, 8 * 8 * 8), true},
+      {"DDS, A32B32G32R32F", dds({}, 116, 8 * 8 * 16), true},
+      {"DDS, DXT1", dds({}, 0x31545844, 4 * 8), true},
+      {"DDS, DXT5", dds({}, 0x35545844, 4 * 16), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DS_PictureHeader header;
+    ASSERT_TRUE(ReadPictureHeader(c.bytes.data(), c.bytes.size(), header));
+    const DS_TextureInfo picture = LoadTextureInfoFromMemory(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+    ASSERT_TRUE(picture.HasTexture());
+    const D3DSURFACE_DESC desc = LevelDesc(picture.texture.Get());
+    const unsigned texelBytes = TexelBytesOf(desc.Format);
+    ASSERT_NE(texelBytes, 0u) << "format " << desc.Format;
+    if (c.exact)
+      EXPECT_EQ(header.texelBytes, texelBytes) << "format " << desc.Format;
+    else
+      EXPECT_GE(header.texelBytes, texelBytes) << "format " << desc.Format;
+  }
+}
+
+// The pictures and masks a scene's record decodes share its budget, each texture counted in its
+// own texels: where they would take more at the output's side, they are made smaller, and all of
+// them together fit. A budget of 640 KB (the outputs' share when 2048 of them play) stands for the
+// 1.25 GB that an album of photographs fills.
+TEST_F(ResourceDeviceTest, ThePicturesAndMasksOfARecordFitTheScenesBudget) {
+  const OutputSide outputs(256, 2048);
+  ASSERT_EQ(ScenePictureBudget(), uint64_t{640} << 10);
+  const std::vector<uint8_t> photo = Png(256, 256);  // 256 KB as a texture
+  TestDds floats;  // 128 x 128 of four floats: 256 KB as a texture, 64 KB in 32-bit texels
+  floats.width = floats.height = 128;
+  floats.format = {};
+  floats.fourCC = 116;
+  floats.texelBytes = 128 * 128 * 16;
+  const struct {
+    const char* what;
+    std::vector<std::vector<uint8_t>> pictures, masks;
+  } scenes[] = {
+      {"four photographs", {photo, photo, photo, photo}, {}},
+      {"a photograph and three masks", {photo}, {photo, photo, photo}},
+      {"a photograph and two pictures of float texels", {photo, floats.Bytes(), floats.Bytes()}, {}},
+  };
+  const DS_TextureLimits limits = CurrentDeviceTextureLimits();
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.what);
+    // At the output's side the scene's textures would take more than the budget.
+    uint64_t unbounded = 0;
+    for (const auto* list : {&scene.pictures, &scene.masks})
+      for (const std::vector<uint8_t>& bytes : *list) {
+        DS_PictureHeader header;
+        ASSERT_TRUE(ReadPictureHeader(bytes.data(), bytes.size(), header));
+        unbounded += PictureTextureBytes(header, 256, limits);
+      }
+    ASSERT_GT(unbounded, ScenePictureBudget());
+    TestBytes record;
+    record.U32(static_cast<uint32_t>(scene.pictures.size()));
+    for (size_t i = 0; i < scene.pictures.size(); ++i)
+      record.Key(u"picture", static_cast<int64_t>(i)).U32(1).Entry(0, u"", scene.pictures[i], u"picture");
+    record.U32(0).U32(0).U32(static_cast<uint32_t>(scene.masks.size()));
+    for (size_t i = 0; i < scene.masks.size(); ++i) {
+      const std::string guid = "{0000000" + std::to_string(i + 1) + "-0000-0000-0000-000000000000}";
+      record.Str(ds_string(guid.begin(), guid.end())).Str(u"mask").U8(1).Blob(scene.masks[i], u"mask.png");
+    }
+    manager = std::make_unique<DS_DocResManager>();
+    ASSERT_TRUE(Read(record, 3));
+
+    std::vector<IDirect3DTexture9*> textures;
+    for (size_t i = 0; i < scene.pictures.size(); ++i)
+      textures.push_back(manager->Store().imageSets[Key(u"picture", static_cast<int64_t>(i))].FirstTexture());
+    for (const auto& mask : manager->Store().maskTextures) textures.push_back(mask.second.texture.Get());
+    ASSERT_EQ(textures.size(), scene.pictures.size() + scene.masks.size());
+    uint64_t total = 0;
+    for (IDirect3DTexture9* texture : textures) {
+      ASSERT_NE(texture, nullptr);
+      const D3DSURFACE_DESC desc = LevelDesc(texture);
+      ASSERT_NE(TexelBytesOf(desc.Format), 0u) << "format " << desc.Format;
+      total += uint64_t{desc.Width} * desc.Height * TexelBytesOf(desc.Format);
+    }
+    EXPECT_LE(total, ScenePictureBudget());
+  }
+}
+
+// A photograph file whose metadata (here 24 segments of 64 KB: XMP, a colour profile, an
+// editor's blocks) runs for 1.5 MB before its frame header: its size is read from its header for
+// the scene's budget, wherever that stands, and it is shown.
+TEST_F(ResourceDeviceTest, APhotographFileWithMoreThanAMegabyteOfMetadataIsCountedAndShown) {
+  std::vector<uint8_t> photo =
+      MakePicture(device.device.Get(), D3DXIFF_JPG, 64, 48, [](unsigned, unsigned) { return 0xFFE67828u; });
+  ASSERT_GT(photo.size(), 6u) << "D3DX wrote no JPEG";
+  ASSERT_TRUE(photo[0] == 0xFF && photo[1] == 0xD8);
+  std::vector<uint8_t> metadata;
+  for (int i = 0; i < 24; ++i) {
+    metadata.insert(metadata.end(), {0xFF, static_cast<uint8_t>(0xE1 + i % 14), 0xFF, 0xFF});
+    metadata.insert(metadata.end(), 0xFFFF - 2, static_cast<uint8_t>('m'));
+  }
+  photo.insert(photo.begin() + 2, metadata.begin(), metadata.end());
+  ASSERT_GT(photo.size(), size_t{3} << 19);
+  const TempFile file(photo);
+  const DS_ResourceEntry entry(file.Name());
+  DS_PictureHeader header;
+  ASSERT_TRUE(manager->Cache().PictureHeader(entry, header));
+  EXPECT_EQ(header.width, 64u);
+  EXPECT_EQ(header.height, 48u);
+  const DS_TextureInfo picture = manager->Cache().LoadImage(entry);
+  ASSERT_TRUE(picture.HasTexture());
+  EXPECT_EQ(picture.width, 64u);
 }
 
 // A picture larger than any output shows is decoded to a texture of the output's side that keeps
