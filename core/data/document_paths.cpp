@@ -28,6 +28,16 @@ bool IsDeviceStem(std::u16string_view stem) {
          IsPortDigit(stem[3]);
 }
 
+// Splits the first segment off `rest` (the text before its first '\' or '/') and leaves `rest`
+// after that separator; false once nothing is left.
+bool TakeSegment(std::u16string_view& rest, std::u16string_view& segment) {
+  if (rest.empty()) return false;
+  const size_t end = rest.find_first_of(u"\\/");
+  segment = rest.substr(0, end);
+  rest = end == kNone ? std::u16string_view() : rest.substr(end + 1);
+  return true;
+}
+
 // Windows takes a name for a device by what stands before its first '.', blanks before that dot
 // dropped, whatever the extension. A ':' ends a name as well: after a drive ("C:CON"), before a
 // closing colon ("COM1:", "NUL:.txt") or a stream; every part between colons is looked at.
@@ -88,6 +98,11 @@ bool MayOpenDocumentPath(std::u16string_view path) {
   // Windows reads a path up to its first NUL: what it would open is not what the path says.
   if (path.empty() || path.find(u'\0') != kNone) return false;
   if (!IsInFileNamespace(path)) return false;
-  const size_t separator = path.find_last_of(u"\\/");
-  return !IsDeviceName(separator == kNone ? path : path.substr(separator + 1));
+  // Every segment as written, not only those Windows keeps: it drops empty and "." segments, lets
+  // ".." take one away and trims trailing dots and blanks (which IsDeviceName ignores), so the
+  // names it reads are among these.
+  std::u16string_view segment;
+  for (std::u16string_view rest = path; TakeSegment(rest, segment);)
+    if (IsDeviceName(segment)) return false;
+  return true;
 }
