@@ -28,6 +28,12 @@ bool IsDeviceStem(std::u16string_view stem) {
          IsPortDigit(stem[3]);
 }
 
+// Windows drops the trailing dots and blanks of a name: "pipe. " is "pipe".
+std::u16string_view WithoutTrailingDotsAndBlanks(std::u16string_view name) {
+  const size_t last = name.find_last_not_of(u". ");
+  return name.substr(0, last == kNone ? 0 : last + 1);
+}
+
 // Splits the first segment off `rest` (the text before its first '\' or '/') and leaves `rest`
 // after that separator; false once nothing is left.
 bool TakeSegment(std::u16string_view& rest, std::u16string_view& segment) {
@@ -46,10 +52,7 @@ bool IsDeviceName(std::u16string_view name) {
   for (;;) {
     const size_t colon = name.find(u':', start);
     const std::u16string_view part = name.substr(start, colon == kNone ? kNone : colon - start);
-    std::u16string_view stem = part.substr(0, part.find(u'.'));
-    const size_t last = stem.find_last_not_of(u' ');
-    stem = stem.substr(0, last == kNone ? 0 : last + 1);
-    if (IsDeviceStem(stem)) return true;
+    if (IsDeviceStem(WithoutTrailingDotsAndBlanks(part.substr(0, part.find(u'.'))))) return true;
     if (colon == kNone) return false;
     start = colon + 1;
   }
@@ -63,14 +66,24 @@ bool BeginsWithDriveRoot(std::u16string_view path) {
 }
 
 // "server\share\...": a server must be named, and the named pipes and mail slots of a machine,
-// reached as if they were shares, are not files.
+// reached as if they were shares, are not files. The share is found as Windows finds it: empty
+// and "." segments after the server are skipped and the share's trailing dots and blanks dropped
+// ("server\.\pipe.\x" is a pipe); the segments after the share cannot climb above it. A server or
+// a share of dots and blanks alone ("..", ". ") and a share holding a ':' are refused: no real one
+// is named so, and Windows may read them as something else.
 bool IsShareOfFiles(std::u16string_view serverAndShare) {
-  const size_t split = serverAndShare.find_first_of(u"\\/");
-  if (serverAndShare.empty() || split == 0) return false;
-  if (split == kNone) return true;
-  std::u16string_view share = serverAndShare.substr(split + 1);
-  share = share.substr(0, share.find_first_of(u"\\/"));
-  return !SameLetters(share, u"PIPE") && !SameLetters(share, u"MAILSLOT");
+  std::u16string_view rest = serverAndShare;
+  std::u16string_view server;
+  std::u16string_view segment;
+  TakeSegment(rest, server);
+  if (WithoutTrailingDotsAndBlanks(server).empty()) return false;
+  while (TakeSegment(rest, segment)) {
+    if (segment.empty() || segment == u".") continue;
+    const std::u16string_view share = WithoutTrailingDotsAndBlanks(segment);
+    return !share.empty() && share.find(u':') == kNone && !SameLetters(share, u"PIPE") &&
+           !SameLetters(share, u"MAILSLOT");
+  }
+  return true;
 }
 
 // Whether the prefix of the path leaves it naming a file: "\\.\" hands the rest to the device

@@ -18,8 +18,14 @@
 //  - it is in the device namespace: "\\.\" anything; "\\?\" or "\??\" not followed by a drive
 //    and its root ("C:\") or by "UNC\" (the volume "\\?\C:" and "\\?\GLOBALROOT\..." are
 //    devices); '/' counts as '\' in these prefixes;
-//  - it names a share's named pipe or mail slot ("\\server\pipe\...", "\\?\UNC\host\mailslot\..."),
-//    or a share without a server ("\\\share\a.jpg").
+//  - it names a share's named pipe or mail slot ("\\server\pipe\...", "\\?\UNC\host\mailslot\...",
+//    "\??\UNC\..." alike), the share found as Windows finds it: after the server, empty and "."
+//    segments are skipped and the share's trailing dots and blanks dropped ("\\server\\pipe\x",
+//    "\\server\.\pipe.\x"), while ".." after the share never climbs above it
+//    ("\\server\share\..\pipe\x" stays allowed);
+//  - its server or share is one Windows may read otherwise and no real one is: a server missing
+//    or of dots and blanks alone ("\\\share\a.jpg", "\\. \C:\a.jpg"), a share of dots and blanks
+//    alone ("\\server\..\pipe\x") or holding a ':'.
 // False too for an empty path and for one that holds a NUL (Windows would read only the part before
 // it). Full paths and shares ("C:\Pictures\a.jpg", "\\server\share\a.jpg", "\\?\C:\a.jpg",
 // "\\?\UNC\server\share\a.jpg") and relative names are allowed, "." and ".." segments among

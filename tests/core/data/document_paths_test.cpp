@@ -125,6 +125,38 @@ TEST(DocumentPaths, TheDeviceNamespaceIsRefused) {
   });
 }
 
+TEST(DocumentPaths, TheShareIsFoundAsWindowsFindsIt) {
+  ExpectAll({
+      // Refused: the pipes and mail slots behind collapsed, dropped and trimmed segments.
+      {u"\\\\server\\\\pipe\\x", false},
+      {u"\\\\server\\pipe.\\x", false},
+      {u"\\\\server\\.\\pipe\\x", false},
+      {u"\\\\server//./PIPE. . \\x", false},
+      {u"\\\\server\\mailslot \\x", false},
+      {u"\\\\?\\UNC\\server\\\\pipe\\x", false},
+      {u"\\\\?\\UNC\\server\\.\\mailslot.\\x", false},
+      {u"\\??\\UNC\\server\\pipe.\\x", false},
+      // Refused: names no real share or server bears, which Windows may read otherwise (a server
+      // ". " trimmed opens the device namespace).
+      {u"\\\\server\\..\\pipe\\x", false},
+      {u"\\\\server\\...\\pipe\\x", false},
+      {u"\\\\server\\. \\pipe\\x", false},
+      {u"\\\\server\\pipe:\\x", false},
+      {u"\\\\. \\C:\\a.jpg", false},
+      {u"\\\\..\\share\\a.jpg", false},
+      {u"\\\\ \\share\\a.jpg", false},
+      {u"\\\\?\\UNC\\.\\C:\\a.jpg", false},
+      // Allowed: ".." does not climb above a share, and a folder below it may be named pipe.
+      {u"\\\\server\\share\\..\\pipe\\x", true},
+      {u"\\\\server\\share\\..\\..\\mailslot\\x.jpg", true},
+      {u"\\\\?\\UNC\\server\\share\\..\\pipe\\x", true},
+      {u"\\\\server\\\\share\\a.jpg", true},
+      {u"\\\\server\\.\\share\\a.jpg", true},
+      {u"\\\\server\\pipeline\\a.jpg", true},
+      {u"\\\\server\\pipe.x\\a.jpg", true},
+  });
+}
+
 TEST(DocumentPaths, FilesSharesAndLookAlikesAreAllowed) {
   ExpectAll({
       {u"C:\\Pictures\\a.jpg", true},
