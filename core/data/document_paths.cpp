@@ -28,6 +28,22 @@ bool IsDeviceStem(std::u16string_view stem) {
          IsPortDigit(stem[3]);
 }
 
+// Windows drops the trailing dots and blanks of a name: "pipe. " is "pipe".
+std::u16string_view WithoutTrailingDotsAndBlanks(std::u16string_view name) {
+  const size_t last = name.find_last_not_of(u". ");
+  return name.substr(0, last == kNone ? 0 : last + 1);
+}
+
+// Splits the first segment off `rest` (the text before its first '\' or '/') and leaves `rest`
+// after that separator; false once nothing is left.
+bool TakeSegment(std::u16string_view& rest, std::u16string_view& segment) {
+  if (rest.empty()) return false;
+  const size_t end = rest.find_first_of(u"\\/");
+  segment = rest.substr(0, end);
+  rest = end == kNone ? std::u16string_view() : rest.substr(end + 1);
+  return true;
+}
+
 // Windows takes a name for a device by what stands before its first '.', blanks before that dot
 // dropped, whatever the extension. A ':' ends a name as well: after a drive ("C:CON"), before a
 // closing colon ("COM1:", "NUL:.txt") or a stream; every part between colons is looked at.
@@ -36,10 +52,7 @@ bool IsDeviceName(std::u16string_view name) {
   for (;;) {
     const size_t colon = name.find(u':', start);
     const std::u16string_view part = name.substr(start, colon == kNone ? kNone : colon - start);
-    std::u16string_view stem = part.substr(0, part.find(u'.'));
-    const size_t last = stem.find_last_not_of(u' ');
-    stem = stem.substr(0, last == kNone ? 0 : last + 1);
-    if (IsDeviceStem(stem)) return true;
+    if (IsDeviceStem(WithoutTrailingDotsAndBlanks(part.substr(0, part.find(u'.'))))) return true;
     if (colon == kNone) return false;
     start = colon + 1;
   }
@@ -53,14 +66,24 @@ bool BeginsWithDriveRoot(std::u16string_view path) {
 }
 
 // "server\share\...": a server must be named, and the named pipes and mail slots of a machine,
-// reached as if they were shares, are not files.
+// reached as if they were shares, are not files. The share is found as Windows finds it: empty
+// and "." segments after the server are skipped and the share's trailing dots and blanks dropped
+// ("server\.\pipe.\x" is a pipe); the segments after the share cannot climb above it. A server or
+// a share of dots and blanks alone ("..", ". ") and a share holding a ':' are refused: no real one
+// is named so, and Windows may read them as something else.
 bool IsShareOfFiles(std::u16string_view serverAndShare) {
-  const size_t split = serverAndShare.find_first_of(u"\\/");
-  if (serverAndShare.empty() || split == 0) return false;
-  if (split == kNone) return true;
-  std::u16string_view share = serverAndShare.substr(split + 1);
-  share = share.substr(0, share.find_first_of(u"\\/"));
-  return !SameLetters(share, u"PIPE") && !SameLetters(share, u"MAILSLOT");
+  std::u16string_view rest = serverAndShare;
+  std::u16string_view server;
+  std::u16string_view segment;
+  TakeSegment(rest, server);
+  if (WithoutTrailingDotsAndBlanks(server).empty()) return false;
+  while (TakeSegment(rest, segment)) {
+    if (segment.empty() || segment == u".") continue;
+    const std::u16string_view share = WithoutTrailingDotsAndBlanks(segment);
+    return !share.empty() && share.find(u':') == kNone && !SameLetters(share, u"PIPE") &&
+           !SameLetters(share, u"MAILSLOT");
+  }
+  return true;
 }
 
 // Whether the prefix of the path leaves it naming a file: "\\.\" hands the rest to the device
@@ -88,6 +111,11 @@ bool MayOpenDocumentPath(std::u16string_view path) {
   // Windows reads a path up to its first NUL: what it would open is not what the path says.
   if (path.empty() || path.find(u'\0') != kNone) return false;
   if (!IsInFileNamespace(path)) return false;
-  const size_t separator = path.find_last_of(u"\\/");
-  return !IsDeviceName(separator == kNone ? path : path.substr(separator + 1));
+  // Every segment as written, not only those Windows keeps: it drops empty and "." segments, lets
+  // ".." take one away and trims trailing dots and blanks (which IsDeviceName ignores), so the
+  // names it reads are among these.
+  std::u16string_view segment;
+  for (std::u16string_view rest = path; TakeSegment(rest, segment);)
+    if (IsDeviceName(segment)) return false;
+  return true;
 }

@@ -70,6 +70,25 @@ TEST(DocumentPaths, DeviceNamesAreRefusedAloneAndInFolders) {
   });
 }
 
+// Windows tidies a path before it opens it: separators after the first two collapse, "." goes,
+// ".." climbs, a name loses its trailing dots and blanks, and before Windows 11 a device name that
+// opens a path is the device. The path as written hides what it opens.
+TEST(DocumentPaths, DeviceNamesInAnyFolderAreRefused) {
+  ExpectAll({
+      {u"CON\\a.jpg", false},
+      {u"COM1.TXT\\file1.txt", false},
+      {u"NUL\\x.jpg", false},
+      {u"C:\\dir\\NUL\\.", false},
+      {u"C:\\dir\\NUL\\..\\a.jpg", false},
+      {u"C:\\dir\\aux \\a.jpg", false},
+      {u"C:\\CON\\a.jpg", false},
+      {u"C:\\Music\\NUL\\dawn.wav", false},
+      {u"d:/lpt1./a.jpg", false},
+      {u"\\\\server\\share\\COM\u00B2\\a.jpg", false},
+      {u"\\\\?\\C:\\NUL\\a.jpg", false},
+  });
+}
+
 TEST(DocumentPaths, TheDeviceNamespaceIsRefused) {
   ExpectAll({
       {u"\\\\.\\COM3", false},
@@ -106,6 +125,38 @@ TEST(DocumentPaths, TheDeviceNamespaceIsRefused) {
   });
 }
 
+TEST(DocumentPaths, TheShareIsFoundAsWindowsFindsIt) {
+  ExpectAll({
+      // Refused: the pipes and mail slots behind collapsed, dropped and trimmed segments.
+      {u"\\\\server\\\\pipe\\x", false},
+      {u"\\\\server\\pipe.\\x", false},
+      {u"\\\\server\\.\\pipe\\x", false},
+      {u"\\\\server//./PIPE. . \\x", false},
+      {u"\\\\server\\mailslot \\x", false},
+      {u"\\\\?\\UNC\\server\\\\pipe\\x", false},
+      {u"\\\\?\\UNC\\server\\.\\mailslot.\\x", false},
+      {u"\\??\\UNC\\server\\pipe.\\x", false},
+      // Refused: names no real share or server bears, which Windows may read otherwise (a server
+      // ". " trimmed opens the device namespace).
+      {u"\\\\server\\..\\pipe\\x", false},
+      {u"\\\\server\\...\\pipe\\x", false},
+      {u"\\\\server\\. \\pipe\\x", false},
+      {u"\\\\server\\pipe:\\x", false},
+      {u"\\\\. \\C:\\a.jpg", false},
+      {u"\\\\..\\share\\a.jpg", false},
+      {u"\\\\ \\share\\a.jpg", false},
+      {u"\\\\?\\UNC\\.\\C:\\a.jpg", false},
+      // Allowed: ".." does not climb above a share, and a folder below it may be named pipe.
+      {u"\\\\server\\share\\..\\pipe\\x", true},
+      {u"\\\\server\\share\\..\\..\\mailslot\\x.jpg", true},
+      {u"\\\\?\\UNC\\server\\share\\..\\pipe\\x", true},
+      {u"\\\\server\\\\share\\a.jpg", true},
+      {u"\\\\server\\.\\share\\a.jpg", true},
+      {u"\\\\server\\pipeline\\a.jpg", true},
+      {u"\\\\server\\pipe.x\\a.jpg", true},
+  });
+}
+
 TEST(DocumentPaths, FilesSharesAndLookAlikesAreAllowed) {
   ExpectAll({
       {u"C:\\Pictures\\a.jpg", true},
@@ -118,8 +169,13 @@ TEST(DocumentPaths, FilesSharesAndLookAlikesAreAllowed) {
       {u"\\??\\C:\\Pictures\\a.jpg", true},
       {u"a.jpg", true},
       {u"pictures\\a.jpg", true},
-      {u"C:\\CON\\a.jpg", true},  // a folder's name is not read as a device
-      {u"C:\\Music\\NUL\\dawn.wav", true},
+      {u"C:\\CONSOLE\\a.jpg", true},  // folders whose names only look like a device
+      {u"C:\\com10\\a.jpg", true},
+      {u"C:\\LPT\\NULL\\a.jpg", true},
+      {u"C:\\Pictures\\.\\a.jpg", true},  // "." and ".." segments
+      {u"C:\\Pictures\\2019\\..\\a.jpg", true},
+      {u"..\\pictures\\.\\a.jpg", true},
+      {u"C:\\Pictures\\...\\a.jpg", true},
       {u"C:", true},
       {u"dawn.wav:stream", true},
       // Look-alikes.
