@@ -7,6 +7,7 @@
 #include <d3d9.h>
 
 #include "saver/direct3d_access.h"
+#include "saver/display_device_access.h"
 #include "saver/run_mode.h"
 
 constexpr int kMaxMonitors = 9;
@@ -128,6 +129,8 @@ class CSaverShell {
 
   // Monitors and windows.
   void FindMonitors();
+  // The display-device calls of the monitor list (a table in tests).
+  DS_DisplayDeviceAccess& DisplayDevices() const;
   // The longer side of the largest monitor found, in pixels; 0 when none has a size.
   UINT LongestMonitorSide() const;
   HRESULT OpenSaverWindows();
@@ -212,6 +215,9 @@ class CSaverShell {
   // Null: the real Direct3D calls on m_D3D.
   DS_Direct3DAccess* m_Direct3DAccess = nullptr;
   mutable DS_Direct3DCalls m_Direct3DCalls{&m_D3D};
+  // Null: the desktop's own display devices.
+  DS_DisplayDeviceAccess* m_DisplayDeviceAccess = nullptr;
+  mutable DS_DisplayDeviceCalls m_DisplayDeviceCalls;
   // Frame-rate measurement: frames since, and application time of, the last measurement.
   UINT m_FramesSinceRate = 0;
   float m_LastRateTime = 0.0f;
