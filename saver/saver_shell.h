@@ -78,6 +78,10 @@ struct DS_SaverAdapter {
   HWND deviceWindow;
 };
 
+// Whether a full-screen output of the adapter has a device kind to use: "Disable Hardware" leaves it
+// only its software device.
+bool HasFullScreenDevice(const DS_SaverAdapter& adapter);
+
 // One drawing surface with its own device.
 struct DS_SaverOutput {
   UINT adapter;
@@ -152,6 +156,13 @@ class CSaverShell {
   // Outputs and the main loop.
   HRESULT MainLoop();
   HRESULT OpenOutputs();
+  // The adapter that opens monitor `monitor`'s full-screen output, or null: an adapter claims the
+  // monitor (only a monitor on the desktop is claimed), it is not left black and it has a device
+  // kind it may use (HasFullScreenDevice).
+  DS_SaverAdapter* FullScreenAdapter(UINT monitor) const;
+  // How many outputs OpenOutputs opens when every device can be made: one for the window in the
+  // preview and test modes; in full screen one per monitor with a FullScreenAdapter.
+  UINT OutputsToOpen() const;
   void MakeOutputCurrent(UINT index);
   HRESULT RenderOutputs();
   void CloseOutputs();
