@@ -192,6 +192,10 @@ static int FindDeviceKind(const DS_SaverAdapter& adapter, D3DDEVTYPE kind, bool 
   return -1;
 }
 
+bool HasFullScreenDevice(const DS_SaverAdapter& adapter) {
+  return adapter.disableHardware ? adapter.hasUsableSW : adapter.hasUsableHAL || adapter.hasUsableSW;
+}
+
 static int ChooseDeviceKind(const DS_SaverAdapter& adapter, bool windowed) {
   int index = -1;
   if (!adapter.disableHardware) index = FindDeviceKind(adapter, D3DDEVTYPE_HAL, windowed);

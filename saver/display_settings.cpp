@@ -204,7 +204,7 @@ void CSaverShell::FillMonitorPage(HWND dialog) {
   EnableControl(dialog, IDC_DISABLE_HARDWARE, canUseHardware);
   CheckDlgButton(dialog, IDC_DISABLE_HARDWARE, canUseHardware && adapter->disableHardware ? BST_CHECKED : BST_UNCHECKED);
 
-  const bool canShow = adapter && ((adapter->hasUsableHAL && !adapter->disableHardware) || adapter->hasUsableSW);
+  const bool canShow = adapter && HasFullScreenDevice(*adapter);
   for (int id : {IDC_SHOW_SAVER, IDC_LEAVE_BLACK, IDC_MONITOR_USAGE_GROUP}) EnableControl(dialog, id, canShow);
   CheckRadioButton(dialog, IDC_SHOW_SAVER, IDC_LEAVE_BLACK,
                    !canShow || adapter->leaveBlack ? IDC_LEAVE_BLACK : IDC_SHOW_SAVER);

@@ -32,6 +32,21 @@ HRESULT CSaverShell::MainLoop() {
   return 0;
 }
 
+DS_SaverAdapter* CSaverShell::FullScreenAdapter(UINT monitor) const {
+  DS_SaverAdapter* adapter = AdapterOfMonitor(static_cast<int>(monitor));
+  if (!adapter || adapter->leaveBlack || !HasFullScreenDevice(*adapter)) return nullptr;
+  return adapter;
+}
+
+UINT CSaverShell::OutputsToOpen() const {
+  if (m_RunMode == RunMode_Preview || m_RunMode == RunMode_TestWindow) return 1;
+  UINT count = 0;
+  for (UINT m = 0; m < m_MonitorCount; ++m) {
+    if (FullScreenAdapter(m)) ++count;
+  }
+  return count;
+}
+
 // Adds one output slot; false when the table is full.
 static DS_SaverOutput* AddOutputSlot(DS_SaverOutput* outputs, UINT* count, UINT adapter) {
   if (*count >= kMaxOutputs) return nullptr;
@@ -60,13 +75,16 @@ HRESULT CSaverShell::OpenOutputs() {
   } else {
     m_Windowed = FALSE;
     for (UINT m = 0; m < m_MonitorCount; ++m) {
-      const int index = m_Monitors[m].adapterIndex;
-      if (index < 0 || static_cast<UINT>(index) >= m_AdapterCount || !m_Adapters[index]) continue;
-      DS_SaverAdapter& adapter = *m_Adapters[index];
-      if (adapter.disableHardware && !adapter.hasUsableSW) adapter.leaveBlack = TRUE;
-      if (adapter.leaveBlack || (!adapter.hasUsableHAL && !adapter.hasUsableSW)) continue;
-      adapter.deviceWindow = m_Monitors[m].saverWindow;
-      DS_SaverOutput* output = AddOutputSlot(m_Outputs, &m_OutputCount, static_cast<UINT>(index));
+      DS_SaverAdapter* adapter = FullScreenAdapter(m);
+      if (!adapter) {
+        // Hardware disabled without a software device leaves the monitor black, as if so chosen.
+        DS_SaverAdapter* claimed = AdapterOfMonitor(static_cast<int>(m));
+        if (claimed && claimed->disableHardware) claimed->leaveBlack = TRUE;
+        continue;
+      }
+      adapter->deviceWindow = m_Monitors[m].saverWindow;
+      const UINT index = static_cast<UINT>(m_Monitors[m].adapterIndex);
+      DS_SaverOutput* output = AddOutputSlot(m_Outputs, &m_OutputCount, index);
       if (!output) break;
       if (OpenFullScreenOutput(*output) < 0) {
         --m_OutputCount;

@@ -8,49 +8,6 @@
 // The one shell of the process, found here by its window and dialog procedures.
 CSaverShell* g_Saver = nullptr;
 
-namespace {
-
-struct DeviceMonitorSearch {
-  const WCHAR* deviceName;
-  RECT rect;
-  bool found;
-  HMONITOR handle;
-};
-
-BOOL CALLBACK MatchDeviceMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM data) {
-  auto* search = reinterpret_cast<DeviceMonitorSearch*>(data);
-  MONITORINFOEXW info;
-  std::memset(&info, 0, sizeof(info));
-  info.cbSize = sizeof(info);
-  if (GetMonitorInfoW(monitor, &info) && lstrcmpiW(info.szDevice, search->deviceName) == 0) {
-    search->rect = info.rcMonitor;
-    search->found = true;
-    search->handle = monitor;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// Some display drivers report no current mode for a secondary device (Wine's Xinerama driver
-// gives 0 x 0); the desktop's own monitor list still knows where that device's screen lies.
-bool MonitorRectOfDevice(const WCHAR* deviceName, RECT* rect) {
-  DeviceMonitorSearch search = {deviceName, {0, 0, 0, 0}, false, nullptr};
-  EnumDisplayMonitors(nullptr, nullptr, MatchDeviceMonitor, reinterpret_cast<LPARAM>(&search));
-  if (search.found) *rect = search.rect;
-  return search.found;
-}
-
-// The desktop's monitor of a display device, by name. Screens that overlap (Wine's Xinerama
-// driver places every screen at the origin) make a search by rectangle find the same monitor
-// for all of them.
-HMONITOR MonitorOfDevice(const WCHAR* deviceName) {
-  DeviceMonitorSearch search = {deviceName, {0, 0, 0, 0}, false, nullptr};
-  EnumDisplayMonitors(nullptr, nullptr, MatchDeviceMonitor, reinterpret_cast<LPARAM>(&search));
-  return search.handle;
-}
-
-}  // namespace
-
 CSaverShell::CSaverShell() {
   m_RunMode = RunMode_Configure;
   m_AllScreensSame = 0;
@@ -208,13 +165,19 @@ HRESULT CSaverShell::Execute() {
   return 0;
 }
 
+DS_DisplayDeviceAccess& CSaverShell::DisplayDevices() const {
+  if (m_DisplayDeviceAccess) return *m_DisplayDeviceAccess;
+  return m_DisplayDeviceCalls;
+}
+
 void CSaverShell::FindMonitors() {
+  DS_DisplayDeviceAccess& display = DisplayDevices();
   m_MonitorCount = 0;
   for (DWORD n = 0; m_MonitorCount < kMaxMonitors; ++n) {
     DISPLAY_DEVICEW device;
     std::memset(&device, 0, sizeof(device));
     device.cb = sizeof(device);
-    if (!EnumDisplayDevicesW(nullptr, n, &device, 0)) break;
+    if (!display.EnumDevice(nullptr, n, &device)) break;
     if (device.StateFlags & DISPLAY_DEVICE_MIRRORING_DRIVER) continue;
 
     DS_SaverMonitor& monitor = m_Monitors[m_MonitorCount];
@@ -223,7 +186,7 @@ void CSaverShell::FindMonitors() {
     DISPLAY_DEVICEW screen;
     std::memset(&screen, 0, sizeof(screen));
     screen.cb = sizeof(screen);
-    if (EnumDisplayDevicesW(device.DeviceName, 0, &screen, 0)) {
+    if (display.EnumDevice(device.DeviceName, 0, &screen)) {
       lstrcpynW(monitor.monitorDeviceString, screen.DeviceString, 128);
     }
     monitor.adapterIndex = -1;
@@ -234,8 +197,9 @@ void CSaverShell::FindMonitors() {
       mode.dmSize = sizeof(mode);
       mode.dmDriverExtra = 0;
       const bool haveMode =
-          EnumDisplaySettingsW(device.DeviceName, ENUM_CURRENT_SETTINGS, &mode) &&
-          mode.dmPelsWidth != 0 && mode.dmPelsHeight != 0;
+          display.CurrentMode(device.DeviceName, &mode) && mode.dmPelsWidth != 0 && mode.dmPelsHeight != 0;
+      RECT listed = {0, 0, 0, 0};
+      monitor.monitor = display.MonitorOfDevice(device.DeviceName, &listed);
       if (haveMode) {
         POINT origin = {0, 0};
         if (!(device.StateFlags & DISPLAY_DEVICE_PRIMARY_DEVICE)) {
@@ -246,10 +210,11 @@ void CSaverShell::FindMonitors() {
         monitor.screenRect.right = origin.x + static_cast<LONG>(mode.dmPelsWidth);
         monitor.screenRect.bottom = origin.y + static_cast<LONG>(mode.dmPelsHeight);
       } else {
-        MonitorRectOfDevice(device.DeviceName, &monitor.screenRect);
+        // Some display drivers report no current mode for a secondary device (Wine's Xinerama
+        // driver gives 0 x 0); the desktop's own monitor list still knows where its screen lies.
+        monitor.screenRect = listed;
       }
-      monitor.monitor = MonitorOfDevice(device.DeviceName);
-      if (monitor.monitor == nullptr) monitor.monitor = MonitorFromRect(&monitor.screenRect, MONITOR_DEFAULTTONULL);
+      if (monitor.monitor == nullptr) monitor.monitor = display.MonitorOfRect(monitor.screenRect);
     }
     ++m_MonitorCount;
   }

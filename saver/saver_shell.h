@@ -7,6 +7,7 @@
 #include <d3d9.h>
 
 #include "saver/direct3d_access.h"
+#include "saver/display_device_access.h"
 #include "saver/run_mode.h"
 
 constexpr int kMaxMonitors = 9;
@@ -77,6 +78,10 @@ struct DS_SaverAdapter {
   HWND deviceWindow;
 };
 
+// Whether a full-screen output of the adapter has a device kind to use: "Disable Hardware" leaves it
+// only its software device.
+bool HasFullScreenDevice(const DS_SaverAdapter& adapter);
+
 // One drawing surface with its own device.
 struct DS_SaverOutput {
   UINT adapter;
@@ -128,6 +133,8 @@ class CSaverShell {
 
   // Monitors and windows.
   void FindMonitors();
+  // The display-device calls of the monitor list (a table in tests).
+  DS_DisplayDeviceAccess& DisplayDevices() const;
   // The longer side of the largest monitor found, in pixels; 0 when none has a size.
   UINT LongestMonitorSide() const;
   HRESULT OpenSaverWindows();
@@ -149,6 +156,13 @@ class CSaverShell {
   // Outputs and the main loop.
   HRESULT MainLoop();
   HRESULT OpenOutputs();
+  // The adapter that opens monitor `monitor`'s full-screen output, or null: an adapter claims the
+  // monitor (only a monitor on the desktop is claimed), it is not left black and it has a device
+  // kind it may use (HasFullScreenDevice).
+  DS_SaverAdapter* FullScreenAdapter(UINT monitor) const;
+  // How many outputs OpenOutputs opens when every device can be made: one for the window in the
+  // preview and test modes; in full screen one per monitor with a FullScreenAdapter.
+  UINT OutputsToOpen() const;
   void MakeOutputCurrent(UINT index);
   HRESULT RenderOutputs();
   void CloseOutputs();
@@ -212,6 +226,9 @@ class CSaverShell {
   // Null: the real Direct3D calls on m_D3D.
   DS_Direct3DAccess* m_Direct3DAccess = nullptr;
   mutable DS_Direct3DCalls m_Direct3DCalls{&m_D3D};
+  // Null: the desktop's own display devices.
+  DS_DisplayDeviceAccess* m_DisplayDeviceAccess = nullptr;
+  mutable DS_DisplayDeviceCalls m_DisplayDeviceCalls;
   // Frame-rate measurement: frames since, and application time of, the last measurement.
   UINT m_FramesSinceRate = 0;
   float m_LastRateTime = 0.0f;

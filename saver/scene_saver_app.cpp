@@ -49,10 +49,8 @@ void CSceneSaverApp::SelectOutput(UINT index) {
 }
 
 HRESULT CSceneSaverApp::OnStartup() {
-  // Full screen, every monitor gets an output that decodes its own copy of the scene's pictures;
-  // they share one budget.
-  const UINT outputs = m_RunMode == RunMode_FullScreen ? m_MonitorCount : 1;
-  SetPictureOutputs(LongestMonitorSide(), outputs);
+  // Every output decodes its own copy of the scene's pictures; they share one budget.
+  SetPictureOutputs(LongestMonitorSide(), OutputsToOpen());
   return 0;
 }
 

@@ -3,12 +3,14 @@ if(NOT WIN32)
 endif()
 # The framework's objects need the product's (the application, sound and scene).
 
-# The device choice over table adapters, and the main loop with real windowed devices.
+# The device choice over table adapters, the main loop with real windowed devices, and the outputs
+# a table of display devices gives.
 add_executable(vq_saver_devices_tests
   table_direct3d.cpp
   display_mode_rules_test.cpp
   device_choice_test.cpp
   output_loop_test.cpp
+  monitor_outputs_test.cpp
 )
 target_link_libraries(vq_saver_devices_tests PRIVATE vq_shell vq_window_device gtest_main)
 vq_link_product_libraries(vq_saver_devices_tests)

@@ -15,11 +15,13 @@ class TestShell : public CSaverShell {
   using CSaverShell::CloseOutputs;
   using CSaverShell::DeleteAdapterRecords;
   using CSaverShell::EnumerateDevices;
+  using CSaverShell::FindMonitors;
   using CSaverShell::MainLoop;
   using CSaverShell::MakeOutputCurrent;
   using CSaverShell::OpenFullScreenOutput;
   using CSaverShell::OpenOutputs;
   using CSaverShell::OpenWindowedOutput;
+  using CSaverShell::OutputsToOpen;
   using CSaverShell::PickPreferredAdapter;
   using CSaverShell::Quit;
   using CSaverShell::RenderOutputs;
