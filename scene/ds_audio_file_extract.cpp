@@ -26,8 +26,7 @@ std::vector<std::wstring> ExtractMusicFiles(const std::vector<DS_RefPtr<DS_Audio
   std::vector<std::wstring> paths;
   for (const DS_RefPtr<DS_AudioFile>& music : files) {
     music->ExtractToTempFile();
-    // A refused file is left out: handed on with its empty path it would play nothing and send no
-    // completion event, and the playlist would never reach the files after it.
+    // A refused file is left out: its empty path has nothing to play.
     if (!music->file.name.empty()) paths.push_back(DsToWide(music->file.name));
   }
   return paths;

@@ -68,7 +68,8 @@ void RemoveUnusedFilters() {
 }
 
 // Connects a new source through the filters already in the graph, so that the renderer of the
-// first file is reused, and runs the graph from the start.
+// first file is reused, and runs the graph from the start. False when the source cannot be
+// connected; the chain of the previous file is then left disconnected.
 bool RebuildGraphAndRun(IBaseFilter* source) {
   if (!source || !g_GraphBuilder || !g_MediaControl || !g_MediaSeeking) return false;
   DS_ComHolder<IPin> output;
@@ -81,27 +82,33 @@ bool RebuildGraphAndRun(IBaseFilter* source) {
     g_GraphBuilder->RemoveFilter(filter.Get());
     g_GraphBuilder->AddFilter(filter.Get(), nullptr);
   }
+  HRESULT rendered = E_FAIL;
   try {
-    g_GraphBuilder->Render(output.Get());
+    rendered = g_GraphBuilder->Render(output.Get());
   } catch (...) {
     return false;
   }
+  if (FAILED(rendered)) return false;
   RemoveUnusedFilters();
   SeekToStart();
   g_MediaControl->Run();
   return true;
 }
 
+// The graph's own way to play a file, for the files whose source the rebuild cannot connect.
+// False when the graph cannot render the file either: nothing is left to run.
 bool RenderFileAndRun(const wchar_t* path) {
   if (!g_GraphBuilder) return false;
-  g_GraphBuilder->RenderFile(path, nullptr);
+  const HRESULT rendered = g_GraphBuilder->RenderFile(path, nullptr);
   // The chain of the previous file and a source that could not be connected stay behind otherwise.
   RemoveUnusedFilters();
+  if (FAILED(rendered)) return false;
   if (g_MediaSeeking) {
     LONGLONG duration = 0;
     g_MediaSeeking->GetDuration(&duration);
   }
-  if (g_MediaControl) g_MediaControl->Run();
+  if (!g_MediaControl) return false;  // nothing can run the file
+  g_MediaControl->Run();
   return true;
 }
 
@@ -146,16 +153,16 @@ void StopAndCloseMusicGraph() {
   CloseMusicGraph();
 }
 
-void PlayMusicTrack(const wchar_t* path) {
+bool PlayMusicTrack(const wchar_t* path) {
   // The graph's source filters open whatever they are given: a device path must not reach them,
   // whichever way it came, and the music playing goes on as it was.
-  if (!g_GraphBuilder || !MayOpenDocumentPath(path)) return;
+  if (!g_GraphBuilder || !MayOpenDocumentPath(path)) return false;
   // The graph keeps its own reference to the source; ours goes with the holder.
   DS_ComHolder<IBaseFilter> source;
   if (FAILED(g_GraphBuilder->AddSourceFilter(path, path, source.Receive()))) source.Reset();
-  if (RebuildGraphAndRun(source.Get())) return;
+  if (RebuildGraphAndRun(source.Get())) return true;
   if (g_MediaControl) g_MediaControl->Stop();
-  RenderFileAndRun(path);
+  return RenderFileAndRun(path);
 }
 
 void RewindMusic() {

@@ -15,7 +15,7 @@ constexpr const wchar_t* kMuteSoundName = L"\"MuteSound\"";
 
 }  // namespace
 
-void DS_MusicPlayer::Play(const std::wstring& path) { PlayMusicTrack(path.c_str()); }
+bool DS_MusicPlayer::Play(const std::wstring& path) { return PlayMusicTrack(path.c_str()); }
 void DS_MusicPlayer::Rewind() { RewindMusic(); }
 void DS_MusicPlayer::SetVolume(bool muted) { SetMusicVolume(muted); }
 
@@ -26,28 +26,36 @@ void DS_MusicPlaylist::Start(std::vector<std::wstring> paths) {
   m_Paths = std::move(paths);
   m_Position = 0;
   m_Started = true;
+  m_NothingPlays = false;
   if (!m_Paths.empty()) PlayNext();
 }
 
 void DS_MusicPlaylist::OnMusicEvent(long code) {
-  if (!m_Started || code != EC_COMPLETE) return;
-  if (m_Position == m_Paths.size()) {
-    if (m_Paths.size() == 1) {
-      m_Player->Rewind();
-      return;
-    }
-    m_Position = 0;
+  if (!m_Started || m_NothingPlays || code != EC_COMPLETE || m_Paths.empty()) return;
+  // A list of one file plays it again by rewinding; a longer one goes on, after the last file
+  // with the first.
+  if (m_Paths.size() == 1) {
+    m_Player->Rewind();
+    return;
   }
-  if (m_Position != m_Paths.size()) PlayNext();
+  PlayNext();
 }
 
 void DS_MusicPlaylist::PlayNext() {
-  m_Player->Play(m_Paths[m_Position]);
+  // A file that does not start sends no completion, and the list would wait for one all night:
+  // the files after it are tried in list order, going round to the first, each once at most.
+  bool started = false;
+  for (size_t tried = 0; tried < m_Paths.size() && !started; ++tried) {
+    if (m_Position == m_Paths.size()) m_Position = 0;
+    started = m_Player->Play(m_Paths[m_Position]);
+    ++m_Position;
+  }
+  // No file would start: no completion will come, and nothing is tried again.
+  m_NothingPlays = !started;
   if (m_ReadSetting) {
     m_ReadSetting(&g_SoundVolume, kSoundVolumeName);
     m_ReadSetting(&g_SoundBalance, kSoundBalanceName);
     m_ReadSetting(&g_MuteSound, kMuteSoundName);
   }
   m_Player->SetVolume(g_MuteSound != 0);
-  ++m_Position;
 }

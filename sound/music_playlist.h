@@ -1,6 +1,7 @@
 // The order in which a scene's music files play: list order, the first again after the last, a
-// list of one file rewound at each completion. The volume settings are read again before every
-// file. One playlist belongs to each scene record.
+// list of one file rewound at each completion. A file that cannot be started (moved away, not
+// music) is passed over for the next one, since it would never report its end. The volume
+// settings are read again before every file. One playlist belongs to each scene record.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,8 @@
 class DS_MusicPlayer {
  public:
   virtual ~DS_MusicPlayer() = default;
-  virtual void Play(const std::wstring& path);
+  // True when the file started playing (and will report its completion).
+  virtual bool Play(const std::wstring& path);
   virtual void Rewind();
   virtual void SetVolume(bool muted);
 };
@@ -29,7 +31,8 @@ class DS_MusicPlaylist {
   // Binds the list of music file paths, in play order, and plays the first file when there is one.
   void Start(std::vector<std::wstring> paths);
   // One event of the music graph: a completion (EC_COMPLETE) moves on to the next file. Events
-  // before Start are ignored, since the playlist is bound to no list yet.
+  // before Start are ignored, since the playlist is bound to no list yet, and so are events after
+  // a turn in which no file of the list would start.
   void OnMusicEvent(long code);
 
   bool Started() const { return m_Started; }
@@ -42,4 +45,5 @@ class DS_MusicPlaylist {
   std::vector<std::wstring> m_Paths;
   size_t m_Position = 0;
   bool m_Started = false;
+  bool m_NothingPlays = false;  // every file was tried and none started: the music stays quiet
 };

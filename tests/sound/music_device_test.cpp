@@ -210,6 +210,30 @@ TEST_F(MusicDeviceTest, AFileThatCannotPlayLeavesTheNextOnePlayable) {
   EXPECT_EQ(window.WaitForEvent(EC_COMPLETE, SoundServerExpected() ? 10000 : 1000), SoundServerExpected());
 }
 
+TEST_F(MusicDeviceTest, PlayingReportsWhetherTheFileStarted) {
+  // The playlist goes on to the next file when one does not start: only a file that runs, and so
+  // will report its end, may count as started.
+  DS_MusicFileData garbage{L"C:\\does-not-exist\\vq_graph_reported_bad.wav", std::vector<unsigned char>(3000, 0x5A)};
+  garbage.ExtractToTempFile();
+  const std::wstring good = WriteTempWav(L"vq_graph_reported_good.wav", 550, 0.3);
+  ASSERT_TRUE(OpenMusicGraph(window.Handle()));
+  struct Case { const char* what; std::wstring path; bool starts; };
+  const Case cases[] = {
+      {"a missing file", L"C:\\does-not-exist\\vq_moved_away.wav", false},
+      {"a file no filter reads", garbage.path, false},
+      {"a path the saver may not open", L"\\\\.\\" + good, false},
+      // Without a sound server there is no renderer: nothing runs and no completion comes.
+      {"a real WAV after them", good, SoundServerExpected()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PlayMusicTrack(c.path.c_str()), c.starts);
+  }
+  EXPECT_EQ(window.WaitForEvent(EC_COMPLETE, SoundServerExpected() ? 10000 : 1000), SoundServerExpected());
+  CloseMusicGraph();
+  EXPECT_FALSE(PlayMusicTrack(good.c_str()));  // no graph
+}
+
 TEST_F(MusicDeviceTest, APathTheSaverMayNotOpenNeverReachesTheGraph) {
   const std::wstring playing = WriteTempWav(L"vq_graph_refused_playing.wav", 440, 0.6);
   // A real file, so that a source filter would open it if the path were handed on.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,20 @@
 
 namespace {
 
-// Records the playlist's calls, with the volume as the graph would get it.
+// Records the playlist's calls, with the volume as the graph would get it. The files named in
+// `unplayable` do not start, as a file moved away or one no filter reads.
 class RecordingPlayer : public DS_MusicPlayer {
  public:
-  void Play(const std::wstring& path) override { calls.push_back(L"play " + path); }
+  bool Play(const std::wstring& path) override {
+    calls.push_back(L"play " + path);
+    return unplayable.count(path) == 0;
+  }
   void Rewind() override { calls.push_back(L"rewind"); }
   void SetVolume(bool muted) override {
     calls.push_back(L"volume " + std::to_wstring(muted ? kSilentVolume : MusicVolumeFromSetting(g_SoundVolume)));
   }
   std::vector<std::wstring> calls;
+  std::set<std::wstring> unplayable;
 };
 
 // Settings the playlist reads; a name that is absent leaves the variable alone.
@@ -102,6 +108,67 @@ TEST_F(PlaylistTest, SettingsAreReadAgainBeforeEveryFile) {
   EXPECT_EQ(g_SoundBalance, 7u);
 }
 
+TEST_F(PlaylistTest, FilesThatDoNotStartArePassedOverInListOrder) {
+  // Each Play the playlist makes, whether the file started or not; every turn (the start and each
+  // completion) ends with one volume call.
+  struct Case {
+    const char* what;
+    std::vector<std::wstring> list;
+    std::set<std::wstring> unplayable;
+    int completions;
+    std::vector<std::wstring> tried;
+  };
+  const Case cases[] = {
+      {"a missing file first, then a good one", {L"gone.wav", L"a.wav", L"b.wav"}, {L"gone.wav"}, 1,
+       {L"gone.wav", L"a.wav", L"b.wav"}},
+      {"two bad files before the good one", {L"x.wav", L"y.wav", L"a.wav"}, {L"x.wav", L"y.wav"}, 0,
+       {L"x.wav", L"y.wav", L"a.wav"}},
+      {"a bad file in the middle, every time round", {L"a.wav", L"bad.wav", L"c.wav"}, {L"bad.wav"}, 3,
+       {L"a.wav", L"bad.wav", L"c.wav", L"a.wav", L"bad.wav", L"c.wav"}},
+      {"a bad file at the end goes round to the first", {L"a.wav", L"b.wav", L"bad.wav"}, {L"bad.wav"}, 3,
+       {L"a.wav", L"b.wav", L"bad.wav", L"a.wav", L"b.wav"}},
+      {"one good and one bad: the good one starts again at each completion", {L"a.wav", L"bad.wav"}, {L"bad.wav"}, 3,
+       {L"a.wav", L"bad.wav", L"a.wav", L"bad.wav", L"a.wav", L"bad.wav", L"a.wav"}},
+      {"one bad and one good", {L"bad.wav", L"a.wav"}, {L"bad.wav"}, 2,
+       {L"bad.wav", L"a.wav", L"bad.wav", L"a.wav", L"bad.wav", L"a.wav"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingPlayer recorder;
+    recorder.unplayable = c.unplayable;
+    DS_MusicPlaylist list{ReadFakeSetting, &recorder};
+    list.Start(c.list);
+    for (int i = 0; i < c.completions; ++i) list.OnMusicEvent(EC_COMPLETE);
+    std::vector<std::wstring> tried;
+    int volumes = 0;
+    for (const std::wstring& call : recorder.calls) {
+      if (call.rfind(L"play ", 0) == 0) tried.push_back(call.substr(5));
+      if (call.rfind(L"volume ", 0) == 0) ++volumes;
+    }
+    EXPECT_EQ(tried, c.tried);
+    EXPECT_EQ(volumes, 1 + c.completions);
+  }
+}
+
+TEST_F(PlaylistTest, AListWhereNothingStartsTriesEachFileOnceAndThenStaysQuiet) {
+  const std::vector<std::vector<std::wstring>> lists = {{L"x.wav", L"y.wav", L"z.wav"}, {L"only.wav"}};
+  for (const std::vector<std::wstring>& list : lists) {
+    SCOPED_TRACE(list.size());
+    RecordingPlayer recorder;
+    recorder.unplayable.insert(list.begin(), list.end());
+    DS_MusicPlaylist playlistOfBadFiles{ReadFakeSetting, &recorder};
+    playlistOfBadFiles.Start(list);
+    std::vector<std::wstring> expected;
+    for (const std::wstring& path : list) expected.push_back(L"play " + path);
+    expected.push_back(L"volume 0");
+    EXPECT_EQ(recorder.calls, expected);
+    // No completion should come; one that does (or any other event) starts no retry.
+    for (int i = 0; i < 5; ++i) playlistOfBadFiles.OnMusicEvent(EC_COMPLETE);
+    playlistOfBadFiles.OnMusicEvent(EC_ERRORABORT);
+    EXPECT_EQ(recorder.calls, expected);
+  }
+}
+
 TEST(VolumeArithmetic, SettingsMapToSignedVolumesInRange) {
   struct Case { DWORD setting; LONG music; LONG sound; };
   const Case cases[] = {
@@ -151,8 +218,8 @@ TEST(MusicExtraction, AnExistingStoredPathIsPlayedFromThereAndNotWritten) {
 }
 
 TEST(MusicExtraction, ALinkedFileKeepsItsPathAsWritten) {
-  // An entry with no bytes links its file by the stored path, which plays whether a file is
-  // there or not (one that is missing is silent, as any file the graph cannot play).
+  // An entry with no bytes links its file by the stored path, which is handed to the playlist
+  // whether a file is there or not (one that is missing is passed over when the list plays).
   const std::wstring existing = TempDir() + L"vq_linked_existing.wav";
   { std::ofstream(existing.c_str(), std::ios::binary) << "original"; }
   const std::wstring linked[] = {
@@ -267,7 +334,7 @@ TEST(MusicExtraction, FileNamePartIsTheTextAfterTheLastSeparator) {
 
 TEST(ClosedGraph, EveryMusicCallDoesNothing) {
   ASSERT_EQ(g_GraphBuilder, nullptr);
-  PlayMusicTrack(L"C:\\nothing.wav");
+  EXPECT_FALSE(PlayMusicTrack(L"C:\\nothing.wav"));  // nothing started: the playlist goes on
   RewindMusic();
   SetMusicVolume(true);
   EXPECT_EQ(GetMusicEvent(), -1);

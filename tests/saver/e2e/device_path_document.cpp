@@ -4,10 +4,12 @@
 // device namespace, none of which the saver may open, beside controls that it must open: a
 // picture named by its full path, the resource library beside the program, a music file with a
 // plain name, which is written to the temporary folder, and a music file linked by its full path
-// (no bytes), which the music graph opens where it is. All of them are read when the scene
-// starts. Files the document names are written into <folder> (a Windows path): control.dds and
-// linked_control.wav, and namespace.dds, namespace.wav and linked.wav, which it names only
-// through the device namespace ("\\.\<folder>\..."). The test puts namespace_res.dll there.
+// (no bytes), which the music graph opens where it is. Before that linked control the list links
+// a music file that is not there (moved_away.wav, never written): the graph cannot start it, and
+// the saver must go on to the control. All of them are read when the scene starts. Files the
+// document names are written into <folder> (a Windows path): control.dds and linked_control.wav,
+// and namespace.dds, namespace.wav and linked.wav, which it names only through the device
+// namespace ("\\.\<folder>\..."). The test puts namespace_res.dll there.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -73,9 +75,10 @@ int wmain(int argc, wchar_t** argv) {
 
   // Every music file is extracted at the start, in order; the first that has something to play is
   // handed to the music graph. The refused files come first, the linked ones (no bytes) before
-  // all, so that a saver that hands a refused file on opens the device as its music starts; the
-  // linked control is then the first file to play, and the graph opens it. The embedded control
-  // is opened as it is written.
+  // all, so that a saver that hands a refused file on opens the device as its music starts. The
+  // missing linked file is then the first file handed to the graph, which cannot start it; the
+  // linked control after it is the first to play, and the graph opens it only when the saver
+  // goes on past the missing one. The embedded control is opened as it is written.
   std::vector<TestMusic> music;
   for (const std::u16string& path : {std::u16string(u"CON"), std::u16string(u"COM1.wav"), std::u16string(u"nul"),
                                      inNamespace + u"linked.wav"})
@@ -85,6 +88,7 @@ int wmain(int argc, wchar_t** argv) {
         std::u16string(u"CONIN$"), std::u16string(u"Aux.mp3"), std::u16string(u"\\\\.\\COM3"),
         inNamespace + u"namespace.wav"})
     music.push_back({u"device", path, tone});
+  music.push_back({u"linked missing", in + u"moved_away.wav", {}});
   music.push_back({u"linked control", in + u"linked_control.wav", {}});
   music.push_back({u"control", u"D:\\Music\\vq_control_song.wav", tone});
 

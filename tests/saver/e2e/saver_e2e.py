@@ -435,8 +435,9 @@ def case_devicepaths(env):
     # calls must show none of them, not even asked after, while the controls beside them are
     # opened: the picture named by its full path, the library beside the program, the music file
     # with a plain name, written to the temporary folder, and the music file linked by its full
-    # path, the first one to play. The document is read and its music extracted as the scene
-    # starts; the saver then still plays its two slides, and ends as it should.
+    # path, the first one to play: the one linked before it is missing, cannot be started, and
+    # must be passed over. The document is read and its music extracted as the scene starts; the
+    # saver then still plays its two slides, and ends as it should.
     folder = os.path.join(env.c_drive(), "vq-device-paths")
     os.makedirs(folder, exist_ok=True)
     library = os.path.join(os.path.dirname(env.scr), "common_res.dll")
@@ -459,7 +460,8 @@ def case_devicepaths(env):
         names = {name.lower() for call, name in traced_names(trace) if call == "NtCreateFile"}
         return {what for what, end in controls.items() if any(name.endswith(end) for name in names)}
     # A control missing is reported after the devices: a saver that hands a device to the music
-    # graph never gets to the linked control after it, and the device it opened is the fault.
+    # graph never gets to the linked control after it, and the device it opened is the fault. A
+    # saver that waits for the missing file to end never gets there either.
     seen = wait_for(lambda: opened() == set(controls) or None, STARTUP, 0.5)
     time.sleep(3)  # the rest of the start, the first music file handed to the graph, both slides
     check(p.poll() is None, "the saver ended while it played the document (%s)" % p.returncode)
@@ -476,7 +478,8 @@ def case_devicepaths(env):
     check(not touched, "the saver asked the file system for a device or a file through the device "
           "namespace:\n" + "\n".join("%s %s" % t for t in touched))
     check(seen, "the trace does not show every control opened (%s of %s): the trace does not see opens, "
-          "or the linked music file was not the first to play" % (sorted(opened()), sorted(controls)))
+          "or the linked music file was not the first to play, or the missing file before it was not "
+          "passed over" % (sorted(opened()), sorted(controls)))
 
 
 # A 108 MP phone photograph: its left half one colour, its right half another.
