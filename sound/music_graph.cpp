@@ -67,16 +67,23 @@ void RemoveUnusedFilters() {
   }
 }
 
+// What became of a file handed to the graph through its source filter.
+enum class SourcePlay {
+  kStarted,     // connected through the graph and running
+  kNoOutput,    // no source, or one without an "Output" pin: the graph may render the file itself
+  kNotPlayable, // the graph could not connect the source's output: the file is no music it plays
+};
+
 // Connects a new source through the filters already in the graph, so that the renderer of the
-// first file is reused, and runs the graph from the start. False when the source cannot be
-// connected; the chain of the previous file is then left disconnected.
-bool RebuildGraphAndRun(IBaseFilter* source) {
-  if (!source || !g_GraphBuilder || !g_MediaControl || !g_MediaSeeking) return false;
+// first file is reused, and runs the graph from the start. A source the graph cannot connect
+// leaves the graph with no chain: the filters of the previous file go with it.
+SourcePlay RebuildGraphAndRun(IBaseFilter* source) {
+  if (!source || !g_GraphBuilder || !g_MediaControl || !g_MediaSeeking) return SourcePlay::kNoOutput;
   DS_ComHolder<IPin> output;
-  if (FAILED(source->FindPin(L"Output", output.Receive())) || !output) return false;
+  if (FAILED(source->FindPin(L"Output", output.Receive())) || !output) return SourcePlay::kNoOutput;
   g_MediaControl->Stop();
   std::vector<DS_ComHolder<IBaseFilter>> filters = ListFilters();
-  if (filters.empty()) return false;
+  if (filters.empty()) return SourcePlay::kNoOutput;
   // Removing a filter disconnects its pins: the graph keeps every filter but no connection.
   for (DS_ComHolder<IBaseFilter>& filter : filters) {
     g_GraphBuilder->RemoveFilter(filter.Get());
@@ -86,17 +93,17 @@ bool RebuildGraphAndRun(IBaseFilter* source) {
   try {
     rendered = g_GraphBuilder->Render(output.Get());
   } catch (...) {
-    return false;
+    rendered = E_FAIL;  // a filter that throws has not connected the source
   }
-  if (FAILED(rendered)) return false;
   RemoveUnusedFilters();
+  if (FAILED(rendered)) return SourcePlay::kNotPlayable;
   SeekToStart();
   g_MediaControl->Run();
-  return true;
+  return SourcePlay::kStarted;
 }
 
-// The graph's own way to play a file, for the files whose source the rebuild cannot connect.
-// False when the graph cannot render the file either: nothing is left to run.
+// The graph's own way to play a file, for the files whose source has no output the rebuild can
+// connect. False when the graph cannot render the file either: nothing is left to run.
 bool RenderFileAndRun(const wchar_t* path) {
   if (!g_GraphBuilder) return false;
   const HRESULT rendered = g_GraphBuilder->RenderFile(path, nullptr);
@@ -160,7 +167,12 @@ bool PlayMusicTrack(const wchar_t* path) {
   // The graph keeps its own reference to the source; ours goes with the holder.
   DS_ComHolder<IBaseFilter> source;
   if (FAILED(g_GraphBuilder->AddSourceFilter(path, path, source.Receive()))) source.Reset();
-  if (RebuildGraphAndRun(source.Get())) return true;
+  switch (RebuildGraphAndRun(source.Get())) {
+    case SourcePlay::kStarted: return true;
+    // The graph's own rendering of the file would only parse it again and fail the same way.
+    case SourcePlay::kNotPlayable: return false;
+    case SourcePlay::kNoOutput: break;
+  }
   if (g_MediaControl) g_MediaControl->Stop();
   return RenderFileAndRun(path);
 }

@@ -31,6 +31,17 @@ std::wstring WriteTempWav(const wchar_t* name, double frequency, double seconds)
   return file.path;
 }
 
+// Plays a file as the saver does, then waits until the graph has started it. Wine finishes a
+// graph's start on a thread of its own while the renderer cues its first samples, and reading the
+// filter list before that thread is done can crash the process in Wine's enumerator. The saver
+// changes files only at a completion, long after; these tests change them back to back.
+bool Play(const std::wstring& path) {
+  const bool started = PlayMusicTrack(path.c_str());
+  OAFilterState state;
+  if (started && g_MediaControl) g_MediaControl->GetState(2000, &state);
+  return started;
+}
+
 // Filters in the graph, counted as the rebuild counts them.
 int FilterCount() {
   IEnumFilters* enumerator = nullptr;
@@ -130,7 +141,7 @@ TEST_F(MusicDeviceTest, GraphOpensWithItsFiveInterfacesAndClosesThemAll) {
   EXPECT_EQ(g_BasicAudio, nullptr);
   // A notification that arrives after the close finds no event.
   EXPECT_EQ(GetMusicEvent(), -1);
-  PlayMusicTrack(L"C:\\nothing.wav");
+  Play(L"C:\\nothing.wav");
 }
 
 TEST_F(MusicDeviceTest, FilesPlayInTurnAndEachCompletionReachesTheWindow) {
@@ -138,11 +149,11 @@ TEST_F(MusicDeviceTest, FilesPlayInTurnAndEachCompletionReachesTheWindow) {
   const std::wstring second = WriteTempWav(L"vq_graph_second.wav", 660, 0.4);
   ASSERT_TRUE(OpenMusicGraph(window.Handle()));
 
-  PlayMusicTrack(first.c_str());
+  Play(first);
   if (!SoundServerExpected()) {
     // Nothing can be rendered: no completion, no crash, and the calls go on silently.
     EXPECT_FALSE(window.WaitForEvent(EC_COMPLETE, 1500));
-    PlayMusicTrack(second.c_str());
+    Play(second);
     RewindMusic();
     SetMusicVolume(false);
     EXPECT_FALSE(window.WaitForEvent(EC_COMPLETE, 500));
@@ -154,7 +165,7 @@ TEST_F(MusicDeviceTest, FilesPlayInTurnAndEachCompletionReachesTheWindow) {
   const int filtersAfterFirst = FilterCount();
 
   // The next file goes through the renderer already in the graph; the old source leaves it.
-  PlayMusicTrack(second.c_str());
+  Play(second);
   ASSERT_TRUE(window.WaitForEvent(EC_COMPLETE, 10000));
   EXPECT_EQ(FilterCount(), filtersAfterFirst);
 
@@ -170,19 +181,19 @@ TEST_F(MusicDeviceTest, ManyFileChangesKeepTheGraphAtTheFiltersOfOneFile) {
   DS_MusicFileData garbage{L"C:\\does-not-exist\\vq_graph_many_bad.wav", std::vector<unsigned char>(2000, 0x33)};
   garbage.ExtractToTempFile();
   ASSERT_TRUE(OpenMusicGraph(window.Handle()));
-  PlayMusicTrack(first.c_str());
+  Play(first);
   if (!SoundServerExpected()) return;  // nothing renders: the graph holds no chain to count
   const int filtersOfOneFile = FilterCount();
   ASSERT_GE(filtersOfOneFile, 2);  // a source and at least a renderer
   // A night of changes, a file that cannot play among them: the graph never holds more than the
   // chain of the file playing, and the file after the bad one is heard to its end.
   for (int change = 0; change < 40; ++change) {
-    PlayMusicTrack(change % 2 ? first.c_str() : second.c_str());
-    if (change == 20) PlayMusicTrack(garbage.path.c_str());
+    Play(change % 2 ? first : second);
+    if (change == 20) Play(garbage.path);
     EXPECT_LE(FilterCount(), filtersOfOneFile) << change;
   }
   window.WaitForEvent(EC_COMPLETE, 1000);  // a completion already on its way is not the last file's
-  PlayMusicTrack(first.c_str());
+  Play(first);
   EXPECT_EQ(FilterCount(), filtersOfOneFile);
   EXPECT_TRUE(window.WaitForEvent(EC_COMPLETE, 10000));
 }
@@ -190,10 +201,10 @@ TEST_F(MusicDeviceTest, ManyFileChangesKeepTheGraphAtTheFiltersOfOneFile) {
 TEST_F(MusicDeviceTest, AfterADeviceLossTheMusicStopsAndDoesNotResume) {
   const std::wstring path = WriteTempWav(L"vq_graph_lost.wav", 440, 0.4);
   ASSERT_TRUE(OpenMusicGraph(window.Handle()));
-  PlayMusicTrack(path.c_str());
+  Play(path);
   StopAndCloseMusicGraph();
   EXPECT_EQ(g_GraphBuilder, nullptr);
-  PlayMusicTrack(path.c_str());
+  Play(path);
   RewindMusic();
   // Nothing reports back from the closed graph (the recording test shows it falls silent).
   EXPECT_FALSE(window.WaitForEvent(EC_COMPLETE, 1500));
@@ -204,9 +215,9 @@ TEST_F(MusicDeviceTest, AFileThatCannotPlayLeavesTheNextOnePlayable) {
   garbage.ExtractToTempFile();
   const std::wstring good = WriteTempWav(L"vq_graph_good.wav", 550, 0.3);
   ASSERT_TRUE(OpenMusicGraph(window.Handle()));
-  PlayMusicTrack(garbage.path.c_str());
-  PlayMusicTrack(L"C:\\does-not-exist\\missing.wav");
-  PlayMusicTrack(good.c_str());
+  Play(garbage.path);
+  Play(L"C:\\does-not-exist\\missing.wav");
+  Play(good);
   EXPECT_EQ(window.WaitForEvent(EC_COMPLETE, SoundServerExpected() ? 10000 : 1000), SoundServerExpected());
 }
 
@@ -227,11 +238,11 @@ TEST_F(MusicDeviceTest, PlayingReportsWhetherTheFileStarted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(PlayMusicTrack(c.path.c_str()), c.starts);
+    EXPECT_EQ(Play(c.path), c.starts);
   }
   EXPECT_EQ(window.WaitForEvent(EC_COMPLETE, SoundServerExpected() ? 10000 : 1000), SoundServerExpected());
   CloseMusicGraph();
-  EXPECT_FALSE(PlayMusicTrack(good.c_str()));  // no graph
+  EXPECT_FALSE(Play(good));  // no graph
 }
 
 TEST_F(MusicDeviceTest, APathTheSaverMayNotOpenNeverReachesTheGraph) {
@@ -239,7 +250,7 @@ TEST_F(MusicDeviceTest, APathTheSaverMayNotOpenNeverReachesTheGraph) {
   // A real file, so that a source filter would open it if the path were handed on.
   const std::wstring behind = WriteTempWav(L"vq_graph_refused_behind.wav", 660, 0.3);
   ASSERT_TRUE(OpenMusicGraph(window.Handle()));
-  PlayMusicTrack(playing.c_str());
+  Play(playing);
   // Held, so that no filter made later can take the address of one of these.
   const std::vector<DS_ComHolder<IBaseFilter>> before = Filters();
   // Without a sound server no chain stays in the graph, so only a run with one can see a source
@@ -249,7 +260,7 @@ TEST_F(MusicDeviceTest, APathTheSaverMayNotOpenNeverReachesTheGraph) {
   }
   for (const std::wstring& refused : {L"\\\\.\\" + behind, L"//./" + behind, L"\\\\?\\GLOBALROOT\\??\\" + behind}) {
     SCOPED_TRACE(std::string(refused.begin(), refused.end()));
-    PlayMusicTrack(refused.c_str());
+    Play(refused);
     EXPECT_EQ(Identities(Filters()), Identities(before));
   }
   // The file playing was not stopped: it runs to its end.
@@ -259,7 +270,7 @@ TEST_F(MusicDeviceTest, APathTheSaverMayNotOpenNeverReachesTheGraph) {
 TEST_F(MusicDeviceTest, MusicVolumeFollowsTheSettingAndMute) {
   ASSERT_TRUE(OpenMusicGraph(window.Handle()));
   const std::wstring path = WriteTempWav(L"vq_graph_volume.wav", 440, 0.3);
-  PlayMusicTrack(path.c_str());  // the audio interface answers once a renderer is in the graph
+  Play(path);  // the audio interface answers once a renderer is in the graph
   const DWORD saved = g_SoundVolume;
   struct Case { DWORD setting; bool muted; long expected; };
   const Case cases[] = {{50, false, -2000}, {100, false, 0}, {0, false, -4000}, {70, true, -10000}};
