@@ -31,6 +31,7 @@
 #include "core/layer/ds_2d_light.h"
 #include "core/layer/ds_abobj.h"
 #include "core/render/device_globals.h"
+#include "core/render/device_utils.h"
 #include "core/render/draw_states.h"
 #include "core/render/vertex_records.h"
 #include "core/resources/doc_res_manager.h"
@@ -53,11 +54,7 @@ class DeviceFence {
     if (FAILED(device->CreateQuery(D3DQUERYTYPE_EVENT, m_Query.Receive()))) m_Query.Reset();
   }
   bool Usable() const { return static_cast<bool>(m_Query); }
-  void Wait() {
-    if (!m_Query) return;
-    m_Query->Issue(D3DISSUE_END);
-    for (int i = 0; i < 5000 && m_Query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE; ++i) Sleep(1);
-  }
+  void Wait() { WaitForEventQuery(m_Query.Get()); }
 
  private:
   IDirect3DDevice9* m_Device;

@@ -93,6 +93,17 @@ void CreateGridIndices8x8(DS_IndexBufferRecord& record) {
   UnlockIndexBuffer(record);
 }
 
+void WaitForEventQuery(IDirect3DQuery9* query) {
+  if (!query) return;
+  query->Issue(D3DISSUE_END);
+  for (int i = 0; i < 5000 && query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE; ++i) Sleep(1);
+}
+
+void FinishDeviceCommands() {
+  DS_ComHolder<IDirect3DQuery9> query;
+  if (g_Device && SUCCEEDED(g_Device->CreateQuery(D3DQUERYTYPE_EVENT, query.Receive()))) WaitForEventQuery(query.Get());
+}
+
 D3DSURFACE_DESC& GetBackBufferDesc(D3DSURFACE_DESC& desc) {
   std::memset(&desc, 0, sizeof desc);
   if (!g_Device) return desc;

@@ -63,6 +63,14 @@ void UnlockIndexBuffer(DS_IndexBufferRecord& record);
 // in a buffer of 2048 bytes, unlocked afterwards.
 void CreateGridIndices8x8(DS_IndexBufferRecord& record);
 
+// Waits, sleeping between polls, until the device has carried out every command given before the
+// event query was issued (at most about 5 s). Under Wine the commands run on a thread of their own,
+// later than they are given.
+void WaitForEventQuery(IDirect3DQuery9* query);
+
+// The same on the current device, with an event query of its own; nothing without a device.
+void FinishDeviceCommands();
+
 // The back buffer's description, read when it is needed (nothing caches it). Zeroed when there
 // is no device or back buffer.
 D3DSURFACE_DESC& GetBackBufferDesc(D3DSURFACE_DESC& desc);

@@ -17,6 +17,9 @@ DS_RenderHeadroom::DS_RenderHeadroom(const std::vector<Size>& targets) {
     g_Device->ColorFill(surface.Get(), nullptr, 0);
     m_Targets.push_back(target);
   }
+  // The fills, and the storage they make, are carried out on the renderer's own thread under Wine,
+  // maybe only once the pictures have begun to take the room: the room is kept when they are done.
+  FinishDeviceCommands();
 }
 
 std::vector<DS_RenderHeadroom::Size> SceneHeadroom(UINT largestPictureWidth, UINT largestPictureHeight) {
