@@ -45,17 +45,23 @@ class Website : public ::testing::Test {
     RegCloseKey(key);
   }
 
-  // The command line the fake browser was started with.
+  // The command line the fake browser was started with; empty when it wrote none. The log is
+  // read until it gives its line: on a busy machine Wine has been seen to show the file a moment
+  // before it could be read.
   std::wstring StartedCommandLine() {
-    if (!PumpUntil([&] { return GetFileAttributesW(logPath.c_str()) != INVALID_FILE_ATTRIBUTES; }, 20000)) return L"";
+    std::string bytes;
+    PumpUntil([&] { return ReadLog(bytes); }, 20000);
+    return ToWide(bytes);
+  }
+  bool ReadLog(std::string& bytes) {
     HANDLE file = CreateFileW(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return L"";
-    std::string bytes(GetFileSize(file, nullptr), '\0');
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bytes.assign(GetFileSize(file, nullptr), '\0');
     DWORD read = 0;
-    ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
+    if (!bytes.empty()) ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr);
     CloseHandle(file);
     bytes.resize(read);
-    return ToWide(bytes);
+    return !bytes.empty();
   }
 
   std::wstring logPath;
