@@ -19,7 +19,7 @@ DS_RenderHeadroom::DS_RenderHeadroom(const std::vector<Size>& targets) {
   }
   // The fills, and the storage they make, are carried out on the renderer's own thread under Wine,
   // maybe only once the pictures have begun to take the room: the room is kept when they are done.
-  FinishDeviceCommands();
+  if (!m_Targets.empty()) FinishDeviceCommands();
 }
 
 std::vector<DS_RenderHeadroom::Size> SceneHeadroom(UINT largestPictureWidth, UINT largestPictureHeight) {
